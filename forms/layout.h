@@ -1,0 +1,90 @@
+#pragma once
+
+// The design-time description of a window: one row a control, one row a timer. Both runtimes
+// build their window from the same table, so a layout fact is written down exactly once.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace forms {
+
+// A colour as 0x00BBGGRR: red in the lowest byte, blue in the third.
+using BgrColour = std::uint32_t;
+
+constexpr int redOf(BgrColour c) { return static_cast<int>(c & 0xFFu); }
+constexpr int greenOf(BgrColour c) { return static_cast<int>((c >> 8) & 0xFFu); }
+constexpr int blueOf(BgrColour c) { return static_cast<int>((c >> 16) & 0xFFu); }
+
+// Where a control takes a colour from: the runtime's default for that kind of control, a fixed
+// value, or one of the platform's current system colours.
+struct Paint {
+    enum class Source { Default, Fixed, WindowBackground, WindowText };
+    Source source = Source::Default;
+    BgrColour value = 0;
+
+    static constexpr Paint fixed(BgrColour c) { return {Source::Fixed, c}; }
+    static constexpr Paint windowBackground() { return {Source::WindowBackground, 0}; }
+    static constexpr Paint windowText() { return {Source::WindowText, 0}; }
+    friend constexpr bool operator==(Paint, Paint) = default;
+};
+
+struct Font {
+    double points;
+    bool bold;
+    friend constexpr bool operator==(Font, Font) = default;
+};
+
+enum class ControlKind { Label, TextBox, Button, Shape };
+enum class Alignment { Left, Centre };
+enum class Border { None, Flat, Sunken };
+
+struct ControlRow {
+    std::string_view name;
+    ControlKind kind;
+    // Position and size in twips from the top left of the client area (15 twips a pixel at 96 dpi).
+    int left;
+    int top;
+    int width;
+    int height;
+    std::string_view text;  // a button's caption may mark its access key with '&'
+    Paint back;
+    Paint fore;  // text colour; for a shape, the colour of its border line
+    std::optional<Font> font;  // empty: the runtime's default font
+    Alignment alignment;
+    Border border;
+    std::optional<int> tabIndex;  // empty: the control takes no place in the tab order
+    bool visible;
+    bool raisesChange;  // the form's change handler runs when this control's text changes
+};
+
+struct TimerRow {
+    std::string_view name;
+    int intervalMs;
+    bool enabledAtCreation;
+};
+
+struct Layout {
+    std::string_view caption;
+    Paint back;
+    int clientWidth;  // twips
+    int clientHeight;
+    std::span<const ControlRow> controls;
+    std::span<const TimerRow> timers;
+};
+
+constexpr int twipsPerPixel = 15;
+
+// Indices into Layout::controls and Layout::timers.
+struct ControlId {
+    std::size_t index;
+    friend constexpr bool operator==(ControlId, ControlId) = default;
+};
+struct TimerId {
+    std::size_t index;
+    friend constexpr bool operator==(TimerId, TimerId) = default;
+};
+
+}  // namespace forms

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace forms {
+
+// The generator behind Runtime::nextRandom. Each backend decides where a seed comes from; the
+// sequence a seed gives is the same on every platform.
+class RandomSource {
+public:
+    explicit RandomSource(std::uint64_t seed = 0) : engine_(seed) {}
+
+    void reseed(std::uint64_t seed) { engine_.seed(seed); }
+
+    // Uniform in [0, 1): the top 24 bits of one draw over 2^24, which a float holds exactly, so
+    // the result can never round up to 1.
+    float next() {
+        constexpr int floatBits = 24;
+        const auto top = static_cast<std::uint32_t>(engine_() >> (64 - floatBits));
+        return static_cast<float>(top) / static_cast<float>(1u << floatBits);
+    }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+}  // namespace forms
