@@ -1,0 +1,47 @@
+#include "forms/qt/command_button.h"
+
+#include <QEvent>
+#include <QPalette>
+#include <QShortcutEvent>
+
+namespace forms::qt {
+
+CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) {}
+
+void CommandButton::setColours(std::optional<QColor> back, std::optional<QColor> fore) {
+    if (!back) {
+        setStyleSheet(QString());
+        if (fore) {
+            QPalette colours = palette();
+            colours.setColor(QPalette::ButtonText, *fore);
+            setPalette(colours);
+        }
+        return;
+    }
+    // A palette colour alone is shaded into a gradient by some styles (Fusion among them); a
+    // style sheet that also sets the border makes every style fill the button flat.
+    const QString backName = back->name();
+    QString sheet = QStringLiteral(
+                        "QPushButton { background-color: %1; border: 2px outset %1; }"
+                        "QPushButton:pressed { border-style: inset; }")
+                        .arg(backName);
+    if (fore) {
+        sheet += QStringLiteral("QPushButton { color: %1; }").arg(fore->name());
+    }
+    setStyleSheet(sheet);
+}
+
+bool CommandButton::event(QEvent* event) {
+    // Qt's own handling animates the click: it arrives about 100 ms late and presses that come
+    // quickly merge into one. A player's every press must run the handler, at once.
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        if (focusPolicy() & Qt::TabFocus) {
+            setFocus(Qt::ShortcutFocusReason);
+        }
+        click();
+        return true;
+    }
+    return QPushButton::event(event);
+}
+
+}  // namespace forms::qt

@@ -1,0 +1,263 @@
+#include "forms/qt/form_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+
+#include "forms/qt/command_button.h"
+#include "forms/qt/shape_widget.h"
+#include "forms/qt/styling.h"
+
+namespace forms::qt {
+
+namespace {
+
+Qt::Alignment toQtAlignment(Alignment alignment) {
+    return (alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+void setPaletteColour(QWidget* widget, QPalette::ColorRole role, const std::optional<QColor>& c) {
+    if (!c) {
+        return;
+    }
+    QPalette colours = widget->palette();
+    colours.setColor(role, *c);
+    widget->setPalette(colours);
+}
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+FormWindow::FormWindow(const Layout& layout)
+    : layout_(layout),
+      back_(resolvePaint(layout.back).value_or(palette().color(QPalette::Window))) {
+    // The back colour is painted rather than set in the palette, so that a control left at its
+    // platform colours does not inherit the window's.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setWindowTitle(toQString(layout.caption));
+    setFixedSize(twipsToPixels(layout.clientWidth), twipsToPixels(layout.clientHeight));
+
+    controls_.reserve(layout.controls.size());
+    for (std::size_t index = 0; index < layout.controls.size(); ++index) {
+        controls_.push_back(createControl(ControlId{index}));
+    }
+    const std::vector<QWidget*> tabOrder = controlsInTabOrder();
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
+
+    timers_.reserve(layout.timers.size());
+    for (std::size_t index = 0; index < layout.timers.size(); ++index) {
+        createTimer(TimerId{index});
+    }
+}
+
+QWidget* FormWindow::control(ControlId id) const {
+    return controls_.at(id.index);
+}
+
+const ControlRow& FormWindow::row(ControlId id) const {
+    return layout_.controls[id.index];
+}
+
+QWidget* FormWindow::createControl(ControlId id) {
+    const ControlRow& controlRow = row(id);
+    QWidget* widget = nullptr;
+    switch (controlRow.kind) {
+        case ControlKind::Label:
+            widget = createLabel(controlRow);
+            break;
+        case ControlKind::TextBox:
+            widget = createTextBox(id, controlRow);
+            break;
+        case ControlKind::Button:
+            widget = createButton(id, controlRow);
+            break;
+        case ControlKind::Shape:
+            widget = createShape(controlRow);
+            break;
+    }
+    widget->setObjectName(toQString(controlRow.name));
+    widget->setGeometry(
+        twipsToPixels(controlRow.left, controlRow.top, controlRow.width, controlRow.height));
+    if (controlRow.font) {
+        widget->setFont(toQFont(*controlRow.font));
+    }
+    if (!controlRow.tabIndex && widget->focusPolicy() != Qt::NoFocus) {
+        widget->setFocusPolicy(Qt::ClickFocus);
+    }
+    if (!controlRow.visible) {
+        widget->hide();
+    }
+    return widget;
+}
+
+QWidget* FormWindow::createLabel(const ControlRow& controlRow) {
+    auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(toQtAlignment(controlRow.alignment));
+    label->setAutoFillBackground(true);
+    setPaletteColour(label, QPalette::Window, resolvePaint(controlRow.back));
+    setPaletteColour(label, QPalette::WindowText, resolvePaint(controlRow.fore));
+    switch (controlRow.border) {
+        case Border::None:
+            break;
+        case Border::Flat:
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            label->setLineWidth(1);
+            break;
+        case Border::Sunken:
+            // The two-pixel sunken panel: the style's own panel is a flat line under Fusion.
+            label->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+            break;
+    }
+    label->setText(toQString(controlRow.text));
+    return label;
+}
+
+QWidget* FormWindow::createTextBox(ControlId id, const ControlRow& controlRow) {
+    auto* textBox = new QLineEdit(toQString(controlRow.text), this);
+    textBox->setAlignment(toQtAlignment(controlRow.alignment));
+    setPaletteColour(textBox, QPalette::Base, resolvePaint(controlRow.back));
+    setPaletteColour(textBox, QPalette::Text, resolvePaint(controlRow.fore));
+    if (controlRow.raisesChange) {
+        connect(textBox, &QLineEdit::textEdited, this, [this, id] { emit edited(id); });
+    }
+    return textBox;
+}
+
+QWidget* FormWindow::createButton(ControlId id, const ControlRow& controlRow) {
+    auto* button = new CommandButton(this);
+    button->setColours(resolvePaint(controlRow.back), resolvePaint(controlRow.fore));
+    button->setText(toQString(controlRow.text));
+    connect(button, &QAbstractButton::clicked, this, [this, id] { emit clicked(id); });
+    return button;
+}
+
+QWidget* FormWindow::createShape(const ControlRow& controlRow) {
+    const QPalette platform = palette();
+    return new ShapeWidget(
+        resolvePaint(controlRow.back).value_or(platform.color(QPalette::Window)),
+        resolvePaint(controlRow.fore).value_or(platform.color(QPalette::WindowText)), this);
+}
+
+void FormWindow::createTimer(TimerId id) {
+    const TimerRow& timerRow = layout_.timers[id.index];
+    auto* timer = new QTimer(this);
+    // The default coarse type may fire up to 5 % early and rounds long intervals to whole
+    // seconds; the game's clock and its end must keep their exact periods.
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(timerRow.intervalMs);
+    connect(timer, &QTimer::timeout, this, [this, id] { emit timedOut(id); });
+    timers_.push_back(timer);
+    if (timerRow.enabledAtCreation) {
+        timer->start();
+    }
+}
+
+std::vector<QWidget*> FormWindow::controlsInTabOrder() const {
+    std::vector<std::size_t> indices;
+    for (std::size_t index = 0; index < controls_.size(); ++index) {
+        if (layout_.controls[index].tabIndex && (controls_[index]->focusPolicy() & Qt::TabFocus)) {
+            indices.push_back(index);
+        }
+    }
+    std::stable_sort(indices.begin(), indices.end(), [this](std::size_t a, std::size_t b) {
+        return *layout_.controls[a].tabIndex < *layout_.controls[b].tabIndex;
+    });
+    std::vector<QWidget*> ordered;
+    ordered.reserve(indices.size());
+    for (std::size_t index : indices) {
+        ordered.push_back(controls_[index]);
+    }
+    return ordered;
+}
+
+QString FormWindow::controlText(ControlId id) const {
+    QWidget* widget = control(id);
+    switch (row(id).kind) {
+        case ControlKind::Label:
+            return static_cast<QLabel*>(widget)->text();
+        case ControlKind::TextBox:
+            return static_cast<QLineEdit*>(widget)->text();
+        case ControlKind::Button:
+            return static_cast<QAbstractButton*>(widget)->text();
+        case ControlKind::Shape:
+            break;
+    }
+    return QString();
+}
+
+void FormWindow::setControlText(ControlId id, const QString& text) {
+    QWidget* widget = control(id);
+    switch (row(id).kind) {
+        case ControlKind::Label:
+            static_cast<QLabel*>(widget)->setText(text);
+            break;
+        case ControlKind::TextBox:
+            static_cast<QLineEdit*>(widget)->setText(text);
+            break;
+        case ControlKind::Button:
+            static_cast<QAbstractButton*>(widget)->setText(text);
+            break;
+        case ControlKind::Shape:
+            break;
+    }
+}
+
+void FormWindow::setControlBackColour(ControlId id, BgrColour colour) {
+    QWidget* widget = control(id);
+    const QColor back = toQColor(colour);
+    switch (row(id).kind) {
+        case ControlKind::Label:
+            setPaletteColour(widget, QPalette::Window, back);
+            break;
+        case ControlKind::TextBox:
+            setPaletteColour(widget, QPalette::Base, back);
+            break;
+        case ControlKind::Button:
+            static_cast<CommandButton*>(widget)->setColours(back, resolvePaint(row(id).fore));
+            break;
+        case ControlKind::Shape:
+            static_cast<ShapeWidget*>(widget)->setBackColour(back);
+            break;
+    }
+}
+
+void FormWindow::setInputProblem(ControlId textBox, const QString& reason) {
+    QWidget* widget = control(textBox);
+    const QColor normal = resolvePaint(row(textBox).fore).value_or(palette().color(QPalette::Text));
+    setPaletteColour(widget, QPalette::Text, reason.isEmpty() ? normal : QColor(Qt::red));
+    widget->setToolTip(reason);
+}
+
+void FormWindow::setTimerEnabled(TimerId id, bool enabled) {
+    QTimer* timer = timers_.at(id.index);
+    if (enabled == timer->isActive()) {
+        return;
+    }
+    if (enabled) {
+        timer->start();
+    } else {
+        timer->stop();
+    }
+}
+
+void FormWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), back_);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closing();
+}
+
+}  // namespace forms::qt
