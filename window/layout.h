@@ -1,0 +1,143 @@
+#pragma once
+
+// The window as designed: every control and timer of frmKorvo, one row each. Both runtimes build
+// the window from this table, and the handlers address controls by the ids below.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "forms/layout.h"
+
+namespace korvo {
+
+namespace colour {
+inline constexpr forms::BgrColour teal = 0x00C0C000;
+inline constexpr forms::BgrColour paleCyan = 0x00FFFFC0;
+inline constexpr forms::BgrColour buyGreen = 0x0000C000;
+inline constexpr forms::BgrColour sellRust = 0x000040C0;
+inline constexpr forms::BgrColour adviceGreen = 0x0000FF00;
+inline constexpr forms::BgrColour silver = 0x00C0C0C0;
+}  // namespace colour
+
+namespace detail {
+using forms::Alignment;
+using forms::Border;
+using forms::ControlKind;
+using forms::Font;
+using forms::Paint;
+
+inline constexpr Font normal12{12.0, false};
+inline constexpr Font bold12{12.0, true};
+inline constexpr Font bold13_5{13.5, true};
+inline constexpr Font normal9_75{9.75, false};
+
+inline constexpr Paint teal = Paint::fixed(colour::teal);
+inline constexpr Paint paleCyan = Paint::fixed(colour::paleCyan);
+inline constexpr Paint none{};
+
+constexpr bool shown = true;
+constexpr bool hidden = false;
+constexpr bool quiet = false;
+constexpr bool raisesChange = true;
+
+// clang-format off
+inline constexpr std::array<forms::ControlRow, 25> controls{{
+    // name         kind                  L      T     W     H    text                 back                              fore                        font        align               border          tab  visible  change
+    {"Label5",      ControlKind::Label,   1320,  360, 7215,  615, "",                  teal,                             none,                       normal12,   Alignment::Centre,  Border::None,   20,  shown,   quiet},
+    {"Label1",      ControlKind::Label,   2850, 1350, 1575,  345, "Asking Price",      teal,                             none,                       bold12,     Alignment::Left,    Border::None,    0,  shown,   quiet},
+    {"Label2",      ControlKind::Label,   5460, 1350, 1695,  345, "Bidding Price",     teal,                             none,                       bold12,     Alignment::Left,    Border::None,    2,  shown,   quiet},
+    {"lblAskPrice", ControlKind::Label,   2970, 1800, 1215,  375, "",                  Paint::windowBackground(),        Paint::windowText(),        normal12,   Alignment::Centre,  Border::Flat,    1,  shown,   quiet},
+    {"lblBidPrice", ControlKind::Label,   5670, 1800, 1215,  375, "",                  Paint::windowBackground(),        Paint::windowText(),        normal12,   Alignment::Centre,  Border::Flat,    3,  shown,   quiet},
+    {"Label8",      ControlKind::Label,   1710, 2700, 6465,  375, "",                  teal,                             none,                       bold13_5,   Alignment::Centre,  Border::None,   15,  shown,   quiet},
+    {"txtAsk",      ControlKind::TextBox, 1800, 3600, 1335,  375, "10",                none,                             none,                       normal12,   Alignment::Centre,  Border::None,   17,  shown,   raisesChange},
+    {"txtBid",      ControlKind::TextBox, 6720, 3600, 1335,  375, "10",                none,                             none,                       normal12,   Alignment::Centre,  Border::None,   18,  shown,   raisesChange},
+    {"Label10",     ControlKind::Label,   3360, 3780, 3135,  315, "Cash Value Earned", teal,                             none,                       bold12,     Alignment::Centre,  Border::None,   16,  shown,   quiet},
+    {"Shape1",      ControlKind::Shape,   1710, 4020, 1515,  825, "",                  teal,                             Paint::fixed(colour::silver), std::nullopt, Alignment::Left, Border::Flat, std::nullopt, shown, quiet},
+    {"Shape2",      ControlKind::Shape,   6630, 4020, 1515,  825, "",                  teal,                             Paint::fixed(colour::silver), std::nullopt, Alignment::Left, Border::Flat, std::nullopt, shown, quiet},
+    {"cmdBuy",      ControlKind::Button,  1800, 4140, 1335,  615, "&Buy",              Paint::fixed(colour::buyGreen),   none,                       bold12,     Alignment::Centre,  Border::None,   12,  shown,   quiet},
+    {"cmdSell",     ControlKind::Button,  6720, 4140, 1335,  615, "&Sell",             Paint::fixed(colour::sellRust),   none,                       bold12,     Alignment::Centre,  Border::None,   13,  shown,   quiet},
+    {"lblCash",     ControlKind::Label,   3990, 4230, 1935,  375, "",                  paleCyan,                         none,                       normal12,   Alignment::Centre,  Border::Sunken,  8,  shown,   quiet},
+    {"lblTimeLeft", ControlKind::Label,   3900, 5250, 2175,  315, "Time Left: 60 sec", teal,                             none,                       bold12,     Alignment::Centre,  Border::None,   11,  shown,   quiet},
+    {"Command3",    ControlKind::Button,  2490, 6030, 1425,  555, "Start",             none,                             none,                       normal9_75, Alignment::Centre,  Border::None,   22,  shown,   quiet},
+    {"Command2",    ControlKind::Button,  4245, 6030, 1425,  555, "Stop",              none,                             none,                       normal9_75, Alignment::Centre,  Border::None,   21,  shown,   quiet},
+    {"Command1",    ControlKind::Button,  6000, 6030, 1425,  555, "Exit",              none,                             none,                       normal9_75, Alignment::Centre,  Border::None,   19,  shown,   quiet},
+    // Never shown, and placed outside the client area.
+    {"Label3",      ControlKind::Label,  10740, 1380, 1575,  315, "Num Units",         teal,                             none,                       bold12,     Alignment::Left,    Border::None,    4,  hidden,  quiet},
+    {"lblAskUnits", ControlKind::Label,  10770, 1650, 1305,  375, "",                  paleCyan,                         none,                       std::nullopt, Alignment::Left,  Border::Sunken,  5,  hidden,  quiet},
+    {"Label4",      ControlKind::Label,  12390, 1380, 1575,  315, "Num Units",         teal,                             none,                       bold12,     Alignment::Left,    Border::None,    6,  hidden,  quiet},
+    {"lblBidUnits", ControlKind::Label,  12480, 1680, 1305,  375, "",                  paleCyan,                         none,                       std::nullopt, Alignment::Left,  Border::Sunken,  7,  hidden,  quiet},
+    {"Label7",      ControlKind::Label,  14070, 1350,  615,  615, "",                  paleCyan,                         none,                       normal12,   Alignment::Left,    Border::Sunken, 14,  hidden,  raisesChange},
+    {"lblInventory",ControlKind::Label,   3300, 7650, 1215,  375, "",                  paleCyan,                         none,                       std::nullopt, Alignment::Left,  Border::Sunken, 10,  hidden,  quiet},
+    {"Label6",      ControlKind::Label,   2520, 7860, 2715,  315, "Minimize Inventory", teal,                            none,                       bold12,     Alignment::Centre,  Border::None,    9,  hidden,  quiet},
+}};
+
+inline constexpr std::array<forms::TimerRow, 4> timers{{
+    {"tmrAsk",       2000,  true},
+    {"tmrBid",       2000,  true},
+    {"tmrClock",     1000,  true},
+    {"tmrEndOfGame", 60000, true},
+}};
+// clang-format on
+}  // namespace detail
+
+inline constexpr forms::Layout layout{
+    "Korvo", detail::teal, 9750, 7245, detail::controls, detail::timers,
+};
+
+namespace detail {
+// Looks a row up by name at compile time, so an id cannot drift from the table.
+consteval forms::ControlId controlNamed(std::string_view name) {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].name == name) {
+            return forms::ControlId{i};
+        }
+    }
+    throw "no control of that name";
+}
+consteval forms::TimerId timerNamed(std::string_view name) {
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        if (timers[i].name == name) {
+            return forms::TimerId{i};
+        }
+    }
+    throw "no timer of that name";
+}
+}  // namespace detail
+
+namespace control {
+inline constexpr forms::ControlId Label5 = detail::controlNamed("Label5");
+inline constexpr forms::ControlId Label1 = detail::controlNamed("Label1");
+inline constexpr forms::ControlId Label2 = detail::controlNamed("Label2");
+inline constexpr forms::ControlId lblAskPrice = detail::controlNamed("lblAskPrice");
+inline constexpr forms::ControlId lblBidPrice = detail::controlNamed("lblBidPrice");
+inline constexpr forms::ControlId Label8 = detail::controlNamed("Label8");
+inline constexpr forms::ControlId txtAsk = detail::controlNamed("txtAsk");
+inline constexpr forms::ControlId txtBid = detail::controlNamed("txtBid");
+inline constexpr forms::ControlId Label10 = detail::controlNamed("Label10");
+inline constexpr forms::ControlId Shape1 = detail::controlNamed("Shape1");
+inline constexpr forms::ControlId Shape2 = detail::controlNamed("Shape2");
+inline constexpr forms::ControlId cmdBuy = detail::controlNamed("cmdBuy");
+inline constexpr forms::ControlId cmdSell = detail::controlNamed("cmdSell");
+inline constexpr forms::ControlId lblCash = detail::controlNamed("lblCash");
+inline constexpr forms::ControlId lblTimeLeft = detail::controlNamed("lblTimeLeft");
+inline constexpr forms::ControlId Command3 = detail::controlNamed("Command3");
+inline constexpr forms::ControlId Command2 = detail::controlNamed("Command2");
+inline constexpr forms::ControlId Command1 = detail::controlNamed("Command1");
+inline constexpr forms::ControlId Label3 = detail::controlNamed("Label3");
+inline constexpr forms::ControlId lblAskUnits = detail::controlNamed("lblAskUnits");
+inline constexpr forms::ControlId Label4 = detail::controlNamed("Label4");
+inline constexpr forms::ControlId lblBidUnits = detail::controlNamed("lblBidUnits");
+inline constexpr forms::ControlId Label7 = detail::controlNamed("Label7");
+inline constexpr forms::ControlId lblInventory = detail::controlNamed("lblInventory");
+inline constexpr forms::ControlId Label6 = detail::controlNamed("Label6");
+}  // namespace control
+
+namespace timer {
+inline constexpr forms::TimerId tmrAsk = detail::timerNamed("tmrAsk");
+inline constexpr forms::TimerId tmrBid = detail::timerNamed("tmrBid");
+inline constexpr forms::TimerId tmrClock = detail::timerNamed("tmrClock");
+inline constexpr forms::TimerId tmrEndOfGame = detail::timerNamed("tmrEndOfGame");
+}  // namespace timer
+
+}  // namespace korvo
