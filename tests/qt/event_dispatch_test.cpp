@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -163,15 +162,26 @@ TEST_F(EventDispatchTest, RunReturnsZeroWhenTheProgramEnds) {
         {"End from a click",
          [](EventDispatchTest& t) {
              t.form.onClick[toy::control::go.index] = [&t] { t.app.end(); };
-             QTimer::singleShot(0, t.app.window(), [&t] { t.button(toy::control::go)->click(); });
+             t.queueClick(toy::control::go);
          },
          {"load", "/load", "cmdGo"}},
+        {"End from a click that a handler's pump runs",
+         [](EventDispatchTest& t) {
+             t.form.onClick[toy::control::other.index] = [&t] { t.app.end(); };
+             t.form.onClick[toy::control::go.index] = [&t] {
+                 t.queueClick(toy::control::other);
+                 t.app.pump();
+             };
+             t.queueClick(toy::control::go);
+         },
+         {"load", "/load", "cmdGo", "  cmdOther"}},
         {"a close of the window", [](EventDispatchTest& t) { t.queueClose(); }, {"load", "/load"}},
         {"End in load", [](EventDispatchTest& t) { t.app.end(); }, {"load"}},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.what);
         form.trace.clear();
+        form.onClick.clear();
         form.onLoad = [&] {
             app.setTimerEnabled(toy::timer::fast, false);
             c.load(*this);
