@@ -4,15 +4,12 @@
 #include <algorithm>
 #include <thread>
 
+#include "forms/qt/conversions.h"
 #include "forms/qt/form_window.h"
 
 namespace forms::qt {
 
 namespace {
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::uint64_t clockNanoseconds() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "forms/qt/command_button.h"
+#include "forms/qt/conversions.h"
 #include "forms/qt/shape_widget.h"
-#include "forms/qt/styling.h"
 
 namespace forms::qt {
 
@@ -26,10 +26,6 @@ void setPaletteColour(QWidget* widget, QPalette::ColorRole role, const std::opti
     QPalette colours = widget->palette();
     colours.setColor(role, *c);
     widget->setPalette(colours);
-}
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "forms/qt/styling.h"
+#include "forms/qt/conversions.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -6,6 +6,10 @@
 #include <cmath>
 
 namespace forms::qt {
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QColor toQColor(BgrColour colour) {
     return QColor(redOf(colour), greenOf(colour), blueOf(colour));

@@ -1,16 +1,20 @@
 #pragma once
 
-// Conversions from the layout table's units to Qt's: twips to logical pixels, 0x00BBGGRR values
-// and system colours to QColor, the table's font styles to QFont.
+// Conversions from the layout table's values to Qt's: UTF-8 texts to QString, twips to logical
+// pixels, 0x00BBGGRR values and system colours to QColor, the table's font styles to QFont.
 
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QString>
 #include <optional>
+#include <string_view>
 
 #include "forms/layout.h"
 
 namespace forms::qt {
+
+QString toQString(std::string_view text);
 
 QColor toQColor(BgrColour colour);
 
