@@ -13,11 +13,13 @@ public:
 
     void reseed(std::uint64_t seed) { engine_.seed(seed); }
 
+    float next() { return fromDraw(engine_()); }
+
     // Uniform in [0, 1): the top 24 bits of one draw over 2^24, which a float holds exactly, so
     // the result can never round up to 1.
-    float next() {
+    static constexpr float fromDraw(std::uint64_t draw) {
         constexpr int floatBits = 24;
-        const auto top = static_cast<std::uint32_t>(engine_() >> (64 - floatBits));
+        const auto top = static_cast<std::uint32_t>(draw >> (64 - floatBits));
         return static_cast<float>(top) / static_cast<float>(1u << floatBits);
     }
 
