@@ -1,0 +1,36 @@
+#pragma once
+
+// The game's own window on the Qt runtime, built and shown as the program builds it, with the
+// currency and number texts of en_US so that every expected text is fixed.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLocale>
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "forms/qt/application.h"
+#include "forms/qt/form_window.h"
+#include "forms/qt/locale/qt_locale.h"
+#include "window/game_window.h"
+#include "window/layout.h"
+
+// The one runtime of the test program; main creates it before any test runs.
+forms::qt::Application& testApplication();
+
+class GameWindowTest : public testing::Test {
+protected:
+    void SetUp() override { app.start(game); }
+
+    QWidget* widget(forms::ControlId control) const { return app.widget(control); }
+    std::string text(forms::ControlId control) const { return app.text(control); }
+    QImage grab() const { return app.window()->grab().toImage(); }
+    const market::GameState& state() const { return game.state(); }
+
+    forms::qt::Application& app = testApplication();
+    const forms::QtLocale locale{QLocale(QStringLiteral("en_US")),
+                                 QLocale(QStringLiteral("en_US"))};
+    korvo::frmKorvo game{app, locale};
+};

@@ -1,0 +1,63 @@
+#include <QApplication>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "market/text.h"
+#include "tests/window_qt/game_window_test.h"
+
+namespace {
+
+using forms::ControlId;
+using namespace korvo::control;
+
+std::string nameOf(const QWidget* widget) {
+    return widget ? widget->objectName().toStdString() : "no widget";
+}
+
+TEST_F(GameWindowTest, BuyHoldsTheFocusAtOpeningAndTabFollowsTheTabIndexes) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
+    const std::vector<ControlId> order = {cmdBuy,   cmdSell,  txtAsk,   txtBid,
+                                          Command1, Command2, Command3, cmdBuy};
+
+    EXPECT_EQ(nameOf(QApplication::focusWidget()), "cmdBuy");
+    for (std::size_t step = 1; step < order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(widget(order[step])))
+            << "after Tab " << step;
+    }
+}
+
+struct AccessKeyCase {
+    const char* what;
+    Qt::Key key;
+    std::vector<std::string> inventoryAfterEachPress;
+};
+
+TEST_F(GameWindowTest, EachPressOfAnAccessKeyDealsOnceAndAtOnce) {
+    // Each press follows a beat, so each has a fresh quote of 965 units to deal.
+    const std::vector<AccessKeyCase> cases = {
+        {"Alt+B buys", Qt::Key_B, {"965", "1930", "2895", "3860"}},
+        {"Alt+S sells", Qt::Key_S, {"-965", "-1930", "-2895", "-3860"}},
+    };
+    for (const AccessKeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvo::frmKorvo fresh{app, locale};
+        app.start(fresh);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
+
+        for (std::size_t press = 0; press < c.inventoryAfterEachPress.size(); ++press) {
+            SCOPED_TRACE("press " + std::to_string(press + 1));
+            fresh.tmrAsk_Timer();
+            const market::Money cashBefore = fresh.state().Cash;
+
+            QTest::keyClick(app.window(), c.key, Qt::AltModifier);
+
+            EXPECT_EQ(text(lblInventory), c.inventoryAfterEachPress[press]);
+            EXPECT_NE(fresh.state().Cash.raw(), cashBefore.raw());
+            EXPECT_EQ(text(lblCash), market::currencyText(fresh.state().Cash, locale));
+        }
+    }
+}
+
+}  // namespace
