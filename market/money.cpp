@@ -12,18 +12,18 @@ namespace {
 // rounding error exactly, so the true value decides.
 std::int64_t nearestTenThousandths(double fraction) {
     const double product = fraction * static_cast<double>(Money::rawPerUnit);
-    const double roundingError =
-        std::fma(fraction, static_cast<double>(Money::rawPerUnit), -product);
     const double below = std::floor(product);
     const double above = below + 1.0;
     const double offset = product - below;
-    double nearest = below;
-    if (offset > 0.5 || (offset == 0.5 && roundingError > 0.0)) {
-        nearest = above;
-    } else if (offset == 0.5 && roundingError == 0.0 && std::fmod(below, 2.0) != 0.0) {
-        nearest = above;
+    if (offset != 0.5) {
+        return static_cast<std::int64_t>(offset > 0.5 ? above : below);
     }
-    return static_cast<std::int64_t>(nearest);
+    const double roundingError =
+        std::fma(fraction, static_cast<double>(Money::rawPerUnit), -product);
+    if (roundingError > 0.0 || (roundingError == 0.0 && std::fmod(below, 2.0) != 0.0)) {
+        return static_cast<std::int64_t>(above);
+    }
+    return static_cast<std::int64_t>(below);
 }
 
 }  // namespace

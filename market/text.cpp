@@ -24,60 +24,108 @@ std::uint64_t powerOfTen(int exponent) {
     return power;
 }
 
-// The digits of a number, zero-padded on the left to at least minimumWidth.
-std::string asciiDigits(std::uint64_t number, int minimumWidth = 1) {
-    std::string digits;
+// Room for the digits of any 64-bit number.
+constexpr int maxDigits = 20;
+
+// Writes the digits of a number, zero-padded on the left to at least minimumWidth (at most
+// maxDigits), at the end of buffer; returns where they begin. Built backwards in place, since
+// these texts are written on every tick of a game.
+char* writeDigits(char* bufferEnd, std::uint64_t number, int minimumWidth = 1) {
+    char* first = bufferEnd;
     do {
-        digits.insert(digits.begin(), static_cast<char>('0' + number % 10));
+        *--first = static_cast<char>('0' + number % 10);
         number /= 10;
     } while (number != 0);
-    if (static_cast<int>(digits.size()) < minimumWidth) {
-        digits.insert(0, static_cast<std::size_t>(minimumWidth) - digits.size(), '0');
+    while (bufferEnd - first < minimumWidth) {
+        *--first = '0';
     }
-    return digits;
+    return first;
+}
+
+void appendDigits(std::string& text, std::uint64_t number, int minimumWidth = 1) {
+    char buffer[maxDigits];
+    char* const end = buffer + maxDigits;
+    const char* first = writeDigits(end, number, minimumWidth);
+    text.append(first, static_cast<std::size_t>(end - first));
 }
 
 std::string plainTextOf(bool negative, std::uint64_t magnitude, std::string_view separator) {
-    std::string text = negative ? "-" : "";
-    text += asciiDigits(magnitude / rawPerUnit);
-    if (const std::uint64_t fraction = magnitude % rawPerUnit; fraction != 0) {
-        std::string digits = asciiDigits(fraction, fractionDigits);
-        digits.erase(digits.find_last_not_of('0') + 1);
+    // No reserve: the usual texts fit in the string's own small buffer and need no allocation.
+    std::string text;
+    if (negative) {
+        text += '-';
+    }
+    appendDigits(text, magnitude / rawPerUnit);
+    if (std::uint64_t fraction = magnitude % rawPerUnit; fraction != 0) {
+        int width = fractionDigits;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --width;
+        }
         text += separator;
-        text += digits;
+        appendDigits(text, fraction, width);
     }
     return text;
 }
 
-// Inserts the group separator into a run of whole digits, counting from the right.
-std::string grouped(const std::string& digits, const CurrencyFormat& format) {
-    const int primary = format.primaryGroupSize;
-    const int secondary = format.secondaryGroupSize > 0 ? format.secondaryGroupSize : primary;
-    const int length = static_cast<int>(digits.size());
-    if (primary <= 0 || length < primary + format.minimumGroupingDigits) {
-        return digits;
+bool writesAsciiDigits(const CurrencyFormat& format) {
+    for (std::size_t digit = 0; digit < format.digits.size(); ++digit) {
+        const std::string& written = format.digits[digit];
+        if (written.size() != 1 || written[0] != static_cast<char>('0' + digit)) {
+            return false;
+        }
     }
-    std::string text;
-    int groupEnd = length;
-    int groupSize = primary;
-    while (groupEnd > groupSize) {
-        text.insert(0, format.groupSeparator + digits.substr(groupEnd - groupSize, groupSize));
-        groupEnd -= groupSize;
-        groupSize = secondary;
-    }
-    return digits.substr(0, groupEnd) + text;
+    return true;
 }
 
-std::string inLocaleDigits(const std::string& ascii, const CurrencyFormat& format) {
-    std::string text;
-    for (char c : ascii) {
+// Appends ascii with each ASCII digit in it written as the locale's digit.
+void appendInLocaleDigits(std::string& text, std::string_view ascii, const CurrencyFormat& format,
+                          bool asciiDigits) {
+    if (asciiDigits) {
+        text += ascii;
+        return;
+    }
+    for (const char c : ascii) {
         if (c >= '0' && c <= '9') {
             text += format.digits[static_cast<std::size_t>(c - '0')];
         } else {
             text += c;
         }
     }
-    return text;
+}
+
+// Appends a run of whole digits with the group separator between its groups, counting from the
+// right, every character in the locale's digits.
+void appendGrouped(std::string& text, std::string_view digits, const CurrencyFormat& format,
+                   bool asciiDigits) {
+    const int primary = format.primaryGroupSize;
+    const int secondary = format.secondaryGroupSize > 0 ? format.secondaryGroupSize : primary;
+    const int length = static_cast<int>(digits.size());
+    if (primary <= 0 || length < primary + format.minimumGroupingDigits) {
+        appendInLocaleDigits(text, digits, format, asciiDigits);
+        return;
+    }
+    // Where each group begins, from the right; the leftmost group is what is left over.
+    int groupStarts[maxDigits];
+    int groups = 0;
+    int groupEnd = length;
+    int groupSize = primary;
+    while (groupEnd > groupSize) {
+        groupEnd -= groupSize;
+        groupStarts[groups++] = groupEnd;
+        groupSize = secondary;
+    }
+    appendInLocaleDigits(text, digits.substr(0, static_cast<std::size_t>(groupEnd)), format,
+                         asciiDigits);
+    for (int group = groups - 1; group >= 0; --group) {
+        const int begin = groupStarts[group];
+        const int end = group > 0 ? groupStarts[group - 1] : length;
+        appendInLocaleDigits(text, format.groupSeparator, format, asciiDigits);
+        appendInLocaleDigits(
+            text,
+            digits.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)),
+            format, asciiDigits);
+    }
 }
 
 // Reads one or more ASCII digits at the front of text into number, with overflow checked.
@@ -126,19 +174,35 @@ std::string currencyText(Money value, const CurrencyFormat& format) {
     }
     const std::uint64_t fractionUnit = powerOfTen(shownFraction);
 
-    std::string number = grouped(asciiDigits(shown / fractionUnit), format);
+    const bool negative = value.raw() < 0;
+    const std::string& prefix = negative ? format.negativePrefix : format.positivePrefix;
+    const std::string& suffix = negative ? format.negativeSuffix : format.positiveSuffix;
+    const bool asciiDigits = writesAsciiDigits(format);
+
+    char wholeBuffer[maxDigits];
+    char* const wholeEnd = wholeBuffer + maxDigits;
+    const char* wholeFirst = writeDigits(wholeEnd, shown / fractionUnit);
+
+    std::string text;
+    text += prefix;
+    appendGrouped(text,
+                  std::string_view(wholeFirst, static_cast<std::size_t>(wholeEnd - wholeFirst)),
+                  format, asciiDigits);
     if (format.decimals > 0) {
-        std::string fraction = asciiDigits(shown % fractionUnit, shownFraction);
-        fraction.resize(fraction.size() + static_cast<std::size_t>(padding), '0');
-        number = inLocaleDigits(number, format) + format.decimalSeparator +
-                 inLocaleDigits(fraction, format);
-    } else {
-        number = inLocaleDigits(number, format);
+        text += format.decimalSeparator;
+        char fractionBuffer[maxDigits];
+        char* const fractionEnd = fractionBuffer + maxDigits;
+        const char* fractionFirst = writeDigits(fractionEnd, shown % fractionUnit, shownFraction);
+        appendInLocaleDigits(
+            text,
+            std::string_view(fractionFirst, static_cast<std::size_t>(fractionEnd - fractionFirst)),
+            format, asciiDigits);
+        for (int zero = 0; zero < padding; ++zero) {
+            appendInLocaleDigits(text, "0", format, asciiDigits);
+        }
     }
-    if (value.raw() < 0) {
-        return format.negativePrefix + number + format.negativeSuffix;
-    }
-    return format.positivePrefix + number + format.positiveSuffix;
+    text += suffix;
+    return text;
 }
 
 std::string counterText(Counter value) {
