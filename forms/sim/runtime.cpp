@@ -62,7 +62,9 @@ void Runtime::start(Form& form) {
     dispatchCounts_.assign(1 + 2 * controls_.size() + timers_.size(), 0);
     // Room for a whole sixty-second game, so that recording does not reallocate as it runs.
     frames_.reserve(16);
-    trace_.reserve(4096);
+    if (traceRecorded_) {
+        trace_.reserve(4096);
+    }
     trace_.setLayout(layout);
 
     form_ = &form;
@@ -563,7 +565,9 @@ std::size_t Runtime::slotOf(Handler handler) const {
 
 void Runtime::record(TraceEntry::Kind kind, Handler handler, int depth, int number,
                      Duration length) {
-    trace_.add({kind, handler, depth, number, now_, length});
+    if (traceRecorded_) {
+        trace_.add({kind, handler, depth, number, now_, length});
+    }
 }
 
 }  // namespace forms::sim

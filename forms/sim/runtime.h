@@ -118,6 +118,9 @@ public:
     std::size_t randomDraws() const { return randomDraws_; }
     const Trace& trace() const { return trace_; }
     Trace& trace() { return trace_; }
+    // The trace is recorded from the start. A speed run that never reads it may turn recording
+    // off (best before start(), which then reserves no room for it); what was recorded stays.
+    void setTraceRecorded(bool recorded) { traceRecorded_ = recorded; }
 
     void setText(ControlId control, std::string_view text) override;
     std::string text(ControlId control) const override;
@@ -200,6 +203,7 @@ private:
     std::uint64_t roundSerial_ = 0;
     bool shown_ = false;
     bool ended_ = false;
+    bool traceRecorded_ = true;
 };
 
 }  // namespace forms::sim
