@@ -1,0 +1,32 @@
+#pragma once
+
+#include "forms/runtime.h"
+#include "forms/sim/runtime.h"
+#include "tests/random_play/referee.h"
+
+namespace random_play {
+
+// The runtime the game is given: every call goes on to the virtual-time runtime, and the referee
+// sees it first (and the random value and the end of a pump after).
+class WatchedRuntime final : public forms::Runtime {
+public:
+    WatchedRuntime(forms::sim::Runtime& runtime, Referee& referee)
+        : runtime_(runtime), referee_(referee) {}
+
+    void setText(forms::ControlId control, std::string_view text) override;
+    std::string text(forms::ControlId control) const override;
+    void setBackColour(forms::ControlId control, forms::BgrColour colour) override;
+    void setInputProblem(forms::ControlId textBox, std::string_view reason) override;
+    void setTimerEnabled(forms::TimerId timer, bool enabled) override;
+    void pump() override;
+    void pause(std::chrono::milliseconds duration) override;
+    [[noreturn]] void end() override;
+    void reseedRandom() override;
+    float nextRandom() override;
+
+private:
+    forms::sim::Runtime& runtime_;
+    Referee& referee_;
+};
+
+}  // namespace random_play
