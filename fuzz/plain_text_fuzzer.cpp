@@ -1,0 +1,66 @@
+// The plain text of Money values the fuzzer makes from its bytes, eight to a value, in every
+// locale: a minus sign only when negative, whole digits without a leading zero, a fraction of one
+// to four digits without a trailing zero only when there is one, and a decimal parse back to the
+// same value. Two bytes more make a counter, whose text reads back the same.
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_locales.h"
+#include "market/text.h"
+
+namespace {
+
+using market::Money;
+using market::SpreadValue;
+
+void checkForm(Money value, const market::Locale& locale) {
+    const std::string text = market::plainText(value, locale);
+    const std::string_view separator = locale.decimalSeparator();
+    std::string_view rest = text;
+    FUZZ_CHECK(rest.starts_with('-') == (value.raw() < 0));
+    if (rest.starts_with('-')) {
+        rest.remove_prefix(1);
+    }
+    const std::size_t at = rest.find(separator);
+    const std::string_view whole = rest.substr(0, at);
+    FUZZ_CHECK(!whole.empty() && whole.find_first_not_of("0123456789") == std::string_view::npos);
+    FUZZ_CHECK(whole.size() == 1 || whole.front() != '0');
+    const bool fractional = value.raw() % Money::rawPerUnit != 0;
+    FUZZ_CHECK((at != std::string_view::npos) == fractional);
+    if (fractional) {
+        const std::string_view fraction = rest.substr(at + separator.size());
+        FUZZ_CHECK(fraction.size() >= 1 && fraction.size() <= 4);
+        FUZZ_CHECK(fraction.find_first_not_of("0123456789") == std::string_view::npos);
+        FUZZ_CHECK(fraction.back() != '0');
+    }
+    const std::optional<SpreadValue> back = market::parseDecimal(text, locale);
+    FUZZ_CHECK(back.has_value());
+    FUZZ_CHECK(*back == SpreadValue::of(value));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    for (const market::Locale* locale : fuzz::locales()) {
+        for (std::size_t at = 0; at + sizeof(std::int64_t) <= size; at += sizeof(std::int64_t)) {
+            std::int64_t raw = 0;
+            std::memcpy(&raw, data + at, sizeof raw);
+            checkForm(Money::fromRaw(raw), *locale);
+        }
+        FUZZ_CHECK(market::plainText(SpreadValue(), *locale).empty());
+    }
+    if (size % sizeof(std::int64_t) >= sizeof(market::Counter)) {
+        market::Counter counter = 0;
+        std::memcpy(&counter, data + size - sizeof counter, sizeof counter);
+        const std::string text = market::counterText(counter);
+        int back = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), back);
+        FUZZ_CHECK(error == std::errc() && end == text.data() + text.size() && back == counter);
+    }
+    return 0;
+}
