@@ -153,7 +153,7 @@ std::string unitText(Draws& draws, Decimal decimal) {
             return std::to_string(draws.between(330, 345)) + (draws.oneIn(2) ? ours + "5" : "");
         }
         case 9: {
-            const std::size_t length = static_cast<std::size_t>(draws.between(20, 3000));
+            const std::size_t length = static_cast<std::size_t>(draws.between(20, 1000));
             switch (draws.below(3)) {
                 case 0:
                     return std::string(length, '9');
