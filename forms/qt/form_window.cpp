@@ -47,6 +47,7 @@ FormWindow::FormWindow(const Layout& layout)
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
+    accessibleTexts_.emplace(layout, controls_, back_);
 
     timers_.reserve(layout.timers.size());
     for (std::size_t index = 0; index < layout.timers.size(); ++index) {
@@ -206,6 +207,7 @@ void FormWindow::setControlText(ControlId id, const QString& text) {
         case ControlKind::Shape:
             break;
     }
+    accessibleTexts_->textChanged(id, text);
 }
 
 void FormWindow::setControlBackColour(ControlId id, BgrColour colour) {
@@ -225,6 +227,7 @@ void FormWindow::setControlBackColour(ControlId id, BgrColour colour) {
             static_cast<ShapeWidget*>(widget)->setBackColour(back);
             break;
     }
+    accessibleTexts_->backColourChanged(id, back);
 }
 
 void FormWindow::setInputProblem(ControlId textBox, const QString& reason) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "forms/layout.h"
+#include "forms/qt/accessible_texts.h"
 
 class QTimer;
 
@@ -53,6 +55,7 @@ private:
     QColor back_;
     std::vector<QWidget*> controls_;
     std::vector<QTimer*> timers_;
+    std::optional<AccessibleTexts> accessibleTexts_;
 };
 
 }  // namespace forms::qt

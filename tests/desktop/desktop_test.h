@@ -1,0 +1,45 @@
+#pragma once
+
+// The game's own window on the Qt runtime, as a player's desktop meets it: started the way the
+// program starts it, with the locale the test gives.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "forms/qt/application.h"
+#include "forms/qt/form_window.h"
+#include "forms/qt/locale/qt_locale.h"
+#include "window/game_window.h"
+#include "window/layout.h"
+
+// The one runtime of the test program; main creates it before any test runs.
+forms::qt::Application& testApplication();
+
+class DesktopTest : public testing::Test {
+protected:
+    void startWith(const forms::QtLocale& locale) {
+        locale_ = std::make_unique<forms::QtLocale>(locale);
+        game_ = std::make_unique<korvo::frmKorvo>(app, *locale_);
+        app.start(*game_);
+    }
+
+    korvo::frmKorvo& game() { return *game_; }
+    QWidget* widget(forms::ControlId control) const { return app.widget(control); }
+    QString shown(forms::ControlId control) const {
+        return QString::fromStdString(app.text(control));
+    }
+    void click(forms::ControlId button) const {
+        static_cast<QAbstractButton*>(widget(button))->click();
+    }
+
+    forms::qt::Application& app = testApplication();
+
+private:
+    std::unique_ptr<forms::QtLocale> locale_;
+    std::unique_ptr<korvo::frmKorvo> game_;
+};

@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+#include <memory>
+
+#include "tests/desktop/desktop_test.h"
+
+namespace {
+std::unique_ptr<forms::qt::Application> application;
+}
+
+forms::qt::Application& testApplication() {
+    return *application;
+}
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    testing::InitGoogleTest(&argc, argv);
+    application = std::make_unique<forms::qt::Application>(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    application.reset();
+    return result;
+}
