@@ -1,6 +1,8 @@
 #include "forms/qt/shape_widget.h"
 
 #include <QPainter>
+#include <QPen>
+#include <QRectF>
 
 namespace forms::qt {
 
@@ -20,8 +22,10 @@ void ShapeWidget::setBackColour(QColor colour) {
 void ShapeWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), back_);
-    painter.setPen(border_);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // A one-pixel line centred on the edge pixels: on a high-density screen it keeps to the
+    // rectangle and widens with it, where the integer form would end one device pixel short.
+    painter.setPen(QPen(border_, 1.0));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 }  // namespace forms::qt
