@@ -543,13 +543,16 @@ void Referee::checkTimers(bool enabled) const {
 
 void Referee::checkTimeLeftLine(std::string_view text) const {
     const market::Counter timeLeft = state_->TimeLeft;
-    if (text == stoppedLine && timeLeft == 0) {
+    // Only Stop, and the end-of-game tick that runs its steps, write the stopped line.
+    const bool stopping =
+        !frames_.empty() && (frames_.back().handler == stop || frames_.back().handler == endTick);
+    if (stopping && text == stoppedLine && timeLeft == 0) {
         return;
     }
     std::string line = "Time Left: ";
     line += market::counterText(timeLeft);
     line += " sec";
-    if (text != line) {
+    if (stopping || text != line) {
         fail("time left", "the time-left line reads " + quoted(text) + " while TimeLeft is " +
                               std::to_string(timeLeft));
     }

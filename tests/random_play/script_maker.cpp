@@ -250,7 +250,7 @@ PlayScript ScriptMaker::make(std::uint64_t seed) const {
     PlayScript script;
     script.decimal = draws.oneIn(4) ? Decimal::comma : Decimal::point;
     std::vector<PlayStep>& steps = script.steps;
-    steps.reserve(256);
+    steps.reserve(640);
 
     if (draws.oneIn(2)) {
         steps.emplace_back(SameInstantOrder{dispatchOrder(draws)});
