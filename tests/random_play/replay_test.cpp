@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/random_play/game_player.h"
+#include "tests/random_play/replay_source.h"
 #include "window/layout.h"
 
 namespace random_play {
@@ -118,6 +119,41 @@ INSTANTIATE_TEST_SUITE_P(
             "a game never started runs out in the waiting state",
             {Decimal::point, {Click{cmdBuy}, Advance{59000ms}, Click{cmdSell}, Advance{2000ms}}},
             &PlayTally::dealsSettled}));
+
+// A printed row must compile to the same step: each kind of step, and the texts that need care.
+struct SourceCase {
+    PlayStep step;
+    const char* source;
+};
+
+class ReplaySourceTest : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(ReplaySourceTest, WritesTheStepAsTheSourceThatMakesIt) {
+    const SourceCase& row = GetParam();
+    const std::string source = replaySource({Decimal::comma, {row.step}}, "a row");
+    EXPECT_EQ(source, std::string("    {\"a row\",\n     {Decimal::comma,\n      {") + row.source +
+                          "}}},\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ReplaySourceTest,
+    ::testing::Values(
+        SourceCase{Advance{1234ms}, "Advance{1234ms}"}, SourceCase{Flush{}, "Flush{}"},
+        SourceCase{Click{cmdSell}, "Click{cmdSell}"}, SourceCase{AccessKey{'B'}, "AccessKey{'B'}"},
+        SourceCase{Close{}, "Close{}"},
+        SourceCase{Type{txtAsk, "say \"1\\2\"\t\3779"},
+                   "Type{txtAsk, \"say \\\"1\\\\2\\\"\\011\\3779\"}"},
+        SourceCase{Type{txtBid, "0," + std::string(40, '0') + "1"},
+                   "Type{txtBid, \"0,\" + std::string(40, '0') + \"1\"}"},
+        SourceCase{Type{txtBid, ""}, "Type{txtBid, \"\"}"},
+        SourceCase{SameInstantOrder{{tmrBid, tmrAsk, tmrEndOfGame, tmrClock}},
+                   "SameInstantOrder{{tmrBid, tmrAsk, tmrEndOfGame, tmrClock}}"},
+        SourceCase{AtPump{{Handler::click(cmdSell), 3, 2}, Event::edit(txtAsk, "inf")},
+                   "AtPump{{Handler::click(cmdSell), 3, 2}, Event::edit(txtAsk, \"inf\")}"},
+        SourceCase{AtPump{{Handler::tick(tmrAsk), 1, 9}, Event::tick(tmrEndOfGame)},
+                   "AtPump{{Handler::tick(tmrAsk), 1, 9}, Event::tick(tmrEndOfGame)}"},
+        SourceCase{ScriptedRandom{{0.0f, 0.03125f, 1.0f - 1.0f / 16777216.0f}},
+                   "ScriptedRandom{{0x0p+0f, 0x1p-5f, 0x1.fffffep-1f}}"}));
 
 }  // namespace
 }  // namespace random_play
