@@ -42,6 +42,7 @@ void Application::start(Form& form) {
     window_.reset();
     form_ = &form;
     ended_ = false;
+    fontWarmUp_.wait();
     window_ = std::make_unique<FormWindow>(form.layout());
     QObject::connect(window_.get(), &FormWindow::clicked, window_.get(), [this](ControlId button) {
         dispatch([this, button] { form_->click(button); });

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "forms/qt/font_warm_up.h"
 #include "forms/random_source.h"
 #include "forms/runtime.h"
 
@@ -56,6 +57,8 @@ private:
     void dispatch(Handler&& handler) noexcept;
     void finish();
 
+    // Made before the QApplication, so that the two load side by side.
+    FontWarmUp fontWarmUp_;
     QApplication qtApplication_;
     Form* form_ = nullptr;
     std::unique_ptr<FormWindow> window_;
