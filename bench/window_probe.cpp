@@ -1,7 +1,7 @@
 // Starts a program and watches it from outside, as an X client of its own: how long from the exec
-// to the MapNotify of its window, its resident memory a moment after, and optionally the CPU it
-// spends over a stretch of time that begins with a click in its window. Prints one line of
-// key=value figures.
+// to the MapNotify of its window, its resident memory a moment after (all of it, and the part that
+// is its own), and optionally the CPU it spends over a stretch of time that begins with a click in
+// its window. Prints one line of key=value figures.
 //
 //   korvo_window_probe [--caption TEXT] [--settle-ms N] [--click X,Y --watch-ms N] -- PROGRAM ...
 //
@@ -95,16 +95,17 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
-// The resident set from /proc, in KiB.
-long residentKiB(pid_t pid) {
+// A field of /proc/PID/status in KiB: VmRSS, the whole resident set, or RssAnon, the part that
+// is the program's own rather than pages of files that other programs may share.
+long statusKiB(pid_t pid, std::string_view field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.starts_with("VmRSS:")) {
-            return std::stol(line.substr(6));
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
+            return std::stol(line.substr(field.size() + 1));
         }
     }
-    fail("no VmRSS for the program");
+    fail("no " + std::string(field) + " for the program");
 }
 
 // Time on the CPU, user and system, of every thread the program has, in nanoseconds: the
@@ -199,7 +200,8 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(options.settle);
     std::ostringstream report;
     report << "startup_us=" << std::chrono::duration_cast<microseconds>(mapped - started).count()
-           << " rss_kib=" << residentKiB(program);
+           << " rss_kib=" << statusKiB(program, "VmRSS")
+           << " rss_anon_kib=" << statusKiB(program, "RssAnon");
 
     if (options.click) {
         clickAt(display, window, options.click->first, options.click->second);
