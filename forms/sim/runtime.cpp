@@ -422,7 +422,8 @@ Runtime::Timer* Runtime::nextDueTick(Duration roundStart, std::uint64_t round) {
     Timer* next = nullptr;
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         Timer& timer = timers_[i];
-        if (!timer.enabled || timer.due > roundStart || timer.takenInRound == round || held(i)) {
+        // Not due yet is by far the most common reason to pass a timer by, so it is asked first.
+        if (timer.due > roundStart || !timer.enabled || timer.takenInRound == round || held(i)) {
             continue;
         }
         if (next == nullptr || timer.due < next->due ||
