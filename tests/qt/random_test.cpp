@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "test_application.h"
+#include "tests/support/qt_test_application.h"
 
 namespace {
 

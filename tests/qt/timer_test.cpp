@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "test_application.h"
+#include "tests/support/qt_test_application.h"
 #include "toy_form.h"
 
 // These tests wait on the wall clock on purpose: they prove that the real Qt timers are wired.

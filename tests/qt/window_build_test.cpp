@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "forms/qt/form_window.h"
-#include "test_application.h"
+#include "tests/support/qt_test_application.h"
 #include "toy_form.h"
 
 namespace {

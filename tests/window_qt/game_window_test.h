@@ -14,11 +14,9 @@
 #include "forms/qt/application.h"
 #include "forms/qt/form_window.h"
 #include "forms/qt/locale/qt_locale.h"
+#include "tests/support/qt_test_application.h"
 #include "window/game_window.h"
 #include "window/layout.h"
-
-// The one runtime of the test program; main creates it before any test runs.
-forms::qt::Application& testApplication();
 
 class GameWindowTest : public testing::Test {
 protected:

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "tests/window_qt/game_window_test.h"
+#include "tests/support/qt_test_application.h"
 
 namespace {
 std::unique_ptr<forms::qt::Application> application;
@@ -14,8 +14,7 @@ forms::qt::Application& testApplication() {
 }
 
 int main(int argc, char** argv) {
-    // The checks of painted pixels and of focus assume a window system without a screen. The
-    // style is left as the game leaves it.
+    // The checks of painted pixels and of focus assume a window system without a screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

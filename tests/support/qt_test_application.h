@@ -2,5 +2,5 @@
 
 #include "forms/qt/application.h"
 
-// The one runtime of the test program; main creates it before any test runs.
+// The one runtime of a Qt test program; its main creates it before any test runs.
 forms::qt::Application& testApplication();
