@@ -14,9 +14,15 @@ namespace forms {
 // A colour as 0x00BBGGRR: red in the lowest byte, blue in the third.
 using BgrColour = std::uint32_t;
 
-constexpr int redOf(BgrColour c) { return static_cast<int>(c & 0xFFu); }
-constexpr int greenOf(BgrColour c) { return static_cast<int>((c >> 8) & 0xFFu); }
-constexpr int blueOf(BgrColour c) { return static_cast<int>((c >> 16) & 0xFFu); }
+constexpr int redOf(BgrColour c) {
+    return static_cast<int>(c & 0xFFu);
+}
+constexpr int greenOf(BgrColour c) {
+    return static_cast<int>((c >> 8) & 0xFFu);
+}
+constexpr int blueOf(BgrColour c) {
+    return static_cast<int>((c >> 16) & 0xFFu);
+}
 
 // Where a control takes a colour from: the runtime's default for that kind of control, a fixed
 // value, or one of the platform's current system colours.
@@ -51,7 +57,7 @@ struct ControlRow {
     int height;
     std::string_view text;  // a button's caption may mark its access key with '&'
     Paint back;
-    Paint fore;  // text colour; for a shape, the colour of its border line
+    Paint fore;                // text colour; for a shape, the colour of its border line
     std::optional<Font> font;  // empty: the runtime's default font
     Alignment alignment;
     Border border;
