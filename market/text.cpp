@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace market {
 
@@ -17,6 +18,10 @@ std::uint64_t magnitudeOf(Money value) {
 }
 
 std::uint64_t powerOfTen(int exponent) {
+    constexpr std::uint64_t small[] = {1, 10, 100, 1000, 10000};
+    if (exponent >= 0 && exponent <= fractionDigits) {
+        return small[exponent];
+    }
     std::uint64_t power = 1;
     for (int i = 0; i < exponent; ++i) {
         power *= 10;
@@ -28,8 +33,7 @@ std::uint64_t powerOfTen(int exponent) {
 constexpr int maxDigits = 20;
 
 // Writes the digits of a number, zero-padded on the left to at least minimumWidth (at most
-// maxDigits), at the end of buffer; returns where they begin. Built backwards in place, since
-// these texts are written on every tick of a game.
+// maxDigits), at the end of buffer; returns where they begin.
 char* writeDigits(char* bufferEnd, std::uint64_t number, int minimumWidth = 1) {
     char* first = bufferEnd;
     do {
@@ -42,89 +46,128 @@ char* writeDigits(char* bufferEnd, std::uint64_t number, int minimumWidth = 1) {
     return first;
 }
 
-void appendDigits(std::string& text, std::uint64_t number, int minimumWidth = 1) {
-    char buffer[maxDigits];
-    char* const end = buffer + maxDigits;
-    const char* first = writeDigits(end, number, minimumWidth);
-    text.append(first, static_cast<std::size_t>(end - first));
-}
+// A text written from its last character to its first, on the stack while it fits, and made a
+// string once at the end: these texts are written on every tick of a game, and built this way
+// each piece is copied once, straight to its place. A text longer than the stack buffer (long
+// currency signs, many-byte digits) moves to the heap.
+class BackwardText {
+public:
+    BackwardText() = default;
+    BackwardText(const BackwardText&) = delete;
+    BackwardText& operator=(const BackwardText&) = delete;
+
+    void prepend(std::string_view piece) {
+        if (static_cast<std::size_t>(first_ - begin_) < piece.size()) {
+            grow(piece.size());
+        }
+        first_ -= piece.size();
+        // Most pieces are a byte or two, where a loop beats a call to memcpy.
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            first_[i] = piece[i];
+        }
+    }
+    void prepend(char c) {
+        if (first_ == begin_) {
+            grow(1);
+        }
+        *--first_ = c;
+    }
+    // One of the locale's digits, most often a single byte.
+    void prepend(const std::string& digit) {
+        if (digit.size() == 1) {
+            prepend(digit[0]);
+        } else {
+            prepend(std::string_view(digit));
+        }
+    }
+
+    // The decimal digits of number, zero-padded on the left to at least minimumWidth (at most
+    // maxDigits).
+    void prependDigits(std::uint64_t number, int minimumWidth = 1) {
+        if (first_ - begin_ < maxDigits) {
+            grow(maxDigits);
+        }
+        first_ = writeDigits(first_, number, minimumWidth);
+    }
+
+    std::string take() const {
+        return std::string(first_, static_cast<std::size_t>(end_ - first_));
+    }
+
+private:
+    // Out of line, so that the common case above stays small enough to inline.
+    [[gnu::noinline]] void grow(std::size_t needed) {
+        const auto used = static_cast<std::size_t>(end_ - first_);
+        const std::size_t capacity = 2 * (static_cast<std::size_t>(end_ - begin_) + needed);
+        std::string larger(capacity, '\0');
+        std::memcpy(larger.data() + capacity - used, first_, used);
+        heap_ = std::move(larger);
+        begin_ = heap_.data();
+        end_ = begin_ + capacity;
+        first_ = end_ - used;
+    }
+
+    static constexpr std::size_t stackSize = 64;
+    char stack_[stackSize];
+    std::string heap_;
+    char* begin_ = stack_;
+    char* end_ = stack_ + stackSize;
+    char* first_ = end_;
+};
 
 std::string plainTextOf(bool negative, std::uint64_t magnitude, std::string_view separator) {
-    // No reserve: the usual texts fit in the string's own small buffer and need no allocation.
-    std::string text;
-    if (negative) {
-        text += '-';
-    }
-    appendDigits(text, magnitude / rawPerUnit);
+    BackwardText text;
     if (std::uint64_t fraction = magnitude % rawPerUnit; fraction != 0) {
         int width = fractionDigits;
         while (fraction % 10 == 0) {
             fraction /= 10;
             --width;
         }
-        text += separator;
-        appendDigits(text, fraction, width);
+        text.prependDigits(fraction, width);
+        text.prepend(separator);
     }
-    return text;
+    text.prependDigits(magnitude / rawPerUnit);
+    if (negative) {
+        text.prepend('-');
+    }
+    return text.take();
 }
 
-bool writesAsciiDigits(const CurrencyFormat& format) {
-    for (std::size_t digit = 0; digit < format.digits.size(); ++digit) {
-        const std::string& written = format.digits[digit];
-        if (written.size() != 1 || written[0] != static_cast<char>('0' + digit)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Appends ascii with each ASCII digit in it written as the locale's digit.
-void appendInLocaleDigits(std::string& text, std::string_view ascii, const CurrencyFormat& format,
-                          bool asciiDigits) {
-    if (asciiDigits) {
-        text += ascii;
-        return;
-    }
-    for (const char c : ascii) {
+// Prepends ascii with each ASCII digit in it written as the locale's digit.
+void prependInLocaleDigits(BackwardText& text, std::string_view ascii,
+                           const CurrencyFormat& format) {
+    for (std::size_t i = ascii.size(); i > 0; --i) {
+        const char c = ascii[i - 1];
         if (c >= '0' && c <= '9') {
-            text += format.digits[static_cast<std::size_t>(c - '0')];
+            text.prepend(format.digits[static_cast<std::size_t>(c - '0')]);
         } else {
-            text += c;
+            text.prepend(c);
         }
     }
 }
 
-// Appends a run of whole digits with the group separator between its groups, counting from the
-// right, every character in the locale's digits.
-void appendGrouped(std::string& text, std::string_view digits, const CurrencyFormat& format,
-                   bool asciiDigits) {
+// Prepends a run of whole digits with the group separator between its groups, counting from the
+// right, every character in the locale's digits. The group next to the decimal separator holds
+// the primary size, each further one the secondary size, and the leftmost what is left over.
+void prependGrouped(BackwardText& text, std::string_view digits, const CurrencyFormat& format) {
     const int primary = format.primaryGroupSize;
     const int secondary = format.secondaryGroupSize > 0 ? format.secondaryGroupSize : primary;
     const int length = static_cast<int>(digits.size());
     if (primary <= 0 || length < primary + format.minimumGroupingDigits) {
-        appendInLocaleDigits(text, digits, format, asciiDigits);
+        prependInLocaleDigits(text, digits, format);
         return;
     }
-    // Where each group begins, from the right; the leftmost group is what is left over.
-    int groupStarts[maxDigits];
-    int groups = 0;
-    int groupEnd = length;
     int groupSize = primary;
-    while (groupEnd > groupSize) {
-        groupEnd -= groupSize;
-        groupStarts[groups++] = groupEnd;
-        groupSize = secondary;
-    }
-    appendInLocaleDigits(text, digits.substr(0, static_cast<std::size_t>(groupEnd)), format,
-                         asciiDigits);
-    for (int group = groups - 1; group >= 0; --group) {
-        const int begin = groupStarts[group];
-        const int end = group > 0 ? groupStarts[group - 1] : length;
-        appendInLocaleDigits(text, format.groupSeparator, format, asciiDigits);
-        appendInLocaleDigits(
-            text,
-            digits.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)),
-            format, asciiDigits);
+    int inGroup = 0;
+    for (int at = length - 1; at >= 0; --at) {
+        if (inGroup == groupSize) {
+            prependInLocaleDigits(text, format.groupSeparator, format);
+            groupSize = secondary;
+            inGroup = 0;
+        }
+        text.prepend(
+            format.digits[static_cast<std::size_t>(digits[static_cast<std::size_t>(at)] - '0')]);
+        ++inGroup;
     }
 }
 
@@ -175,34 +218,29 @@ std::string currencyText(Money value, const CurrencyFormat& format) {
     const std::uint64_t fractionUnit = powerOfTen(shownFraction);
 
     const bool negative = value.raw() < 0;
-    const std::string& prefix = negative ? format.negativePrefix : format.positivePrefix;
-    const std::string& suffix = negative ? format.negativeSuffix : format.positiveSuffix;
-    const bool asciiDigits = writesAsciiDigits(format);
-
-    char wholeBuffer[maxDigits];
-    char* const wholeEnd = wholeBuffer + maxDigits;
-    const char* wholeFirst = writeDigits(wholeEnd, shown / fractionUnit);
-
-    std::string text;
-    text += prefix;
-    appendGrouped(text,
-                  std::string_view(wholeFirst, static_cast<std::size_t>(wholeEnd - wholeFirst)),
-                  format, asciiDigits);
+    BackwardText text;
+    text.prepend(negative ? format.negativeSuffix : format.positiveSuffix);
     if (format.decimals > 0) {
-        text += format.decimalSeparator;
+        for (int zero = 0; zero < padding; ++zero) {
+            text.prepend(format.digits[0]);
+        }
         char fractionBuffer[maxDigits];
         char* const fractionEnd = fractionBuffer + maxDigits;
         const char* fractionFirst = writeDigits(fractionEnd, shown % fractionUnit, shownFraction);
-        appendInLocaleDigits(
+        prependInLocaleDigits(
             text,
             std::string_view(fractionFirst, static_cast<std::size_t>(fractionEnd - fractionFirst)),
-            format, asciiDigits);
-        for (int zero = 0; zero < padding; ++zero) {
-            appendInLocaleDigits(text, "0", format, asciiDigits);
-        }
+            format);
+        text.prepend(format.decimalSeparator);
     }
-    text += suffix;
-    return text;
+    char wholeBuffer[maxDigits];
+    char* const wholeEnd = wholeBuffer + maxDigits;
+    const char* wholeFirst = writeDigits(wholeEnd, shown / fractionUnit);
+    prependGrouped(text,
+                   std::string_view(wholeFirst, static_cast<std::size_t>(wholeEnd - wholeFirst)),
+                   format);
+    text.prepend(negative ? format.negativePrefix : format.positivePrefix);
+    return text.take();
 }
 
 std::string counterText(Counter value) {
