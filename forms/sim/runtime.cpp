@@ -59,6 +59,7 @@ void Runtime::start(Form& form) {
         timer.rank = timers_.size();
         timers_.push_back(timer);
     }
+    refreshSoonestDue();
     dispatchCounts_.assign(1 + 2 * controls_.size() + timers_.size(), 0);
     // Room for a whole sixty-second game, so that recording does not reallocate as it runs.
     frames_.reserve(16);
@@ -239,6 +240,7 @@ void Runtime::setTimerEnabled(TimerId timer, bool enabled) {
     if (enabled) {
         state.due = now_ + state.interval;
     }
+    refreshSoonestDue();
 }
 
 void Runtime::pump() {
@@ -372,21 +374,23 @@ void Runtime::drain() {
 }
 
 bool Runtime::waiting() const {
-    if (!posted_.empty()) {
-        return true;
-    }
-    return std::any_of(timers_.begin(), timers_.end(),
-                       [this](const Timer& timer) { return timer.enabled && timer.due <= now_; });
+    return !posted_.empty() || soonestDue_ <= now_;
 }
 
 std::optional<Duration> Runtime::earliestDue() const {
-    std::optional<Duration> earliest;
+    if (soonestDue_ == noTimerDue) {
+        return std::nullopt;
+    }
+    return soonestDue_;
+}
+
+void Runtime::refreshSoonestDue() {
+    soonestDue_ = noTimerDue;
     for (const Timer& timer : timers_) {
-        if (timer.enabled && (!earliest || timer.due < *earliest)) {
-            earliest = timer.due;
+        if (timer.enabled && timer.due < soonestDue_) {
+            soonestDue_ = timer.due;
         }
     }
-    return earliest;
 }
 
 void Runtime::runRound() {
@@ -403,6 +407,7 @@ void Runtime::runRound() {
         if (timer->due < roundStart) {
             timer->due = roundStart + timer->interval;
         }
+        refreshSoonestDue();
         const Handler tick =
             Handler::tick(TimerId{static_cast<std::size_t>(timer - timers_.data())});
         if (timer->running > 0) {
@@ -419,6 +424,10 @@ void Runtime::runRound() {
 }
 
 Runtime::Timer* Runtime::nextDueTick(Duration roundStart, std::uint64_t round) {
+    // Most rounds, those of the pumps above all, find no timer due at all.
+    if (soonestDue_ > roundStart) {
+        return nullptr;
+    }
     Timer* next = nullptr;
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         Timer& timer = timers_[i];
@@ -528,6 +537,9 @@ void Runtime::callForm(Handler handler) {
 }
 
 void Runtime::releaseInjections(const Frame& frame) {
+    if (injections_.empty()) {
+        return;
+    }
     for (Injection& injection : injections_) {
         if (injection.met || !(injection.where.handler == frame.handler) ||
             injection.where.dispatch != frame.dispatch || injection.where.pump != frame.pumps) {
@@ -542,6 +554,7 @@ void Runtime::releaseInjections(const Frame& frame) {
         Timer& timer = timers_[injection.what.index];
         if (timer.enabled) {
             timer.due = now_;
+            refreshSoonestDue();
         } else {
             record(TraceEntry::Kind::Skipped, Handler::tick(TimerId{injection.what.index}),
                    depth() + 1, 0);
@@ -562,13 +575,6 @@ std::size_t Runtime::slotOf(Handler handler) const {
             return 1 + 2 * controls + handler.index;
     }
     return 0;
-}
-
-void Runtime::record(TraceEntry::Kind kind, Handler handler, int depth, int number,
-                     Duration length) {
-    if (traceRecorded_) {
-        trace_.add({kind, handler, depth, number, now_, length});
-    }
 }
 
 }  // namespace forms::sim

@@ -171,6 +171,7 @@ private:
     void drain();
     bool waiting() const;
     std::optional<Duration> earliestDue() const;
+    void refreshSoonestDue();
     void runRound();
     Timer* nextDueTick(Duration roundStart, std::uint64_t round);
     bool held(std::size_t timer) const;
@@ -181,8 +182,13 @@ private:
     std::size_t slotOf(Handler handler) const;
     int depth() const { return static_cast<int>(frames_.size()); }
     Handler running() const { return frames_.empty() ? Handler::load() : frames_.back().handler; }
+    // Inline, so that a speed run with the trace off pays one test a step.
     void record(TraceEntry::Kind kind, Handler handler, int depth, int number,
-                Duration length = Duration{0});
+                Duration length = Duration{0}) {
+        if (traceRecorded_) {
+            trace_.add({kind, handler, depth, number, now_, length});
+        }
+    }
 
     Form* form_ = nullptr;
     const Layout* layout_ = nullptr;
@@ -199,6 +205,10 @@ private:
     std::size_t randomDraws_ = 0;
     Trace trace_;
     Duration now_{0};
+    // The earliest due instant of an enabled timer, kept up to date by every change of a timer;
+    // the clock never reaches the value that stands for none.
+    static constexpr Duration noTimerDue = Duration::max();
+    Duration soonestDue_ = noTimerDue;
     std::uint64_t nextSequence_ = 0;
     std::uint64_t roundSerial_ = 0;
     bool shown_ = false;
