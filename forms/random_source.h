@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace forms {
@@ -9,11 +10,21 @@ namespace forms {
 // sequence a seed gives is the same on every platform.
 class RandomSource {
 public:
-    explicit RandomSource(std::uint64_t seed = 0) : engine_(seed) {}
+    explicit RandomSource(std::uint64_t seed = 0) : seed_(seed) {}
 
-    void reseed(std::uint64_t seed) { engine_.seed(seed); }
+    // Seeding fills the engine's whole state, so it waits for the first draw: a seed that no draw
+    // follows (the default one, a reseed that another reseed replaces) costs nothing.
+    void reseed(std::uint64_t seed) {
+        seed_ = seed;
+        engine_.reset();
+    }
 
-    float next() { return fromDraw(engine_()); }
+    float next() {
+        if (!engine_) {
+            engine_.emplace(seed_);
+        }
+        return fromDraw((*engine_)());
+    }
 
     // Uniform in [0, 1): the top 24 bits of one draw over 2^24, which a float holds exactly, so
     // the result can never round up to 1.
@@ -24,7 +35,8 @@ public:
     }
 
 private:
-    std::mt19937_64 engine_;
+    std::uint64_t seed_;
+    std::optional<std::mt19937_64> engine_;
 };
 
 }  // namespace forms
