@@ -1,5 +1,7 @@
 #include "window/game_window.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
 
@@ -222,11 +224,17 @@ void frmKorvo::stopGame() {
     runtime_.setText(lblTimeLeft, stoppedLine);
 }
 
+// The line is put together on the stack: it is too long for a string to hold without an
+// allocation, and it is written every second.
 void frmKorvo::writeTimeLeft() {
-    std::string line{timeLeftPrefix};
-    line += market::counterText(state_.TimeLeft);
-    line += timeLeftSuffix;
-    runtime_.setText(lblTimeLeft, line);
+    const std::string seconds = market::counterText(state_.TimeLeft);
+    constexpr std::size_t longestSeconds = 6;  // "-32768"
+    std::array<char, timeLeftPrefix.size() + longestSeconds + timeLeftSuffix.size()> line;
+    char* end = std::copy(timeLeftPrefix.begin(), timeLeftPrefix.end(), line.data());
+    end = std::copy(seconds.begin(), seconds.end(), end);
+    end = std::copy(timeLeftSuffix.begin(), timeLeftSuffix.end(), end);
+    runtime_.setText(lblTimeLeft,
+                     std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
 }
 
 // None of these labels raises change, so the order in which they are emptied cannot be seen.
