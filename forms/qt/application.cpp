@@ -25,8 +25,8 @@ Application::Application(int& argc, char** argv) : qtApplication_(argc, argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     // The desktop matches the window to its launcher entry by this name (the app id on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("korvo"));
-    // The icon costs a theme lookup and a few decodes, some milliseconds: it follows the window's
-    // map instead of delaying it, and the task bar takes it up as it comes.
+    // Reading the icon costs about a millisecond: it follows the window's map instead of delaying
+    // it, and a task bar takes it up as it comes.
     QMetaObject::invokeMethod(
         &qtApplication_, [] { QApplication::setWindowIcon(windowIcon()); }, Qt::QueuedConnection);
     reseedRandom();

@@ -1,7 +1,8 @@
 #include "forms/qt/window_icon.h"
 
+#include <QImageReader>
 #include <QPixmap>
-#include <QSize>
+#include <QStandardPaths>
 #include <QString>
 #include <array>
 
@@ -12,22 +13,26 @@ namespace {
 // The sizes built into the program as well (forms/qt/CMakeLists.txt).
 constexpr std::array sizes{16, 32, 48, 64, 128};
 
+// Read as PNG and nothing else: a reader left to detect the format asks every image plugin
+// installed, loading each of them.
+QPixmap readPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 }  // namespace
 
 QIcon windowIcon() {
     QIcon icon;
-    const QIcon themed = QIcon::fromTheme(QStringLiteral("korvo"));
-    if (!themed.isNull()) {
-        for (const int size : sizes) {
-            icon.addPixmap(themed.pixmap(QSize(size, size), 1.0));
+    for (const int size : sizes) {
+        QString path =
+            QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                   QStringLiteral("icons/hicolor/%1x%1/apps/korvo.png").arg(size));
+        if (path.isEmpty()) {
+            path = QStringLiteral(":/korvo/%1x%1/korvo.png").arg(size);
         }
-    }
-    if (icon.isNull()) {
-        // Read as PNG by name: QIcon::addFile would probe the file's format with every image
-        // plugin installed, loading each of them.
-        for (const int size : sizes) {
-            icon.addPixmap(QPixmap(QStringLiteral(":/korvo/%1x%1/korvo.png").arg(size), "PNG"));
-        }
+        icon.addPixmap(readPng(path));
     }
     return icon;
 }
