@@ -6,6 +6,7 @@
 
 #include "forms/qt/conversions.h"
 #include "forms/qt/form_window.h"
+#include "forms/qt/window_icon.h"
 
 namespace forms::qt {
 
@@ -22,6 +23,12 @@ std::uint64_t clockNanoseconds() {
 Application::Application(int& argc, char** argv) : qtApplication_(argc, argv) {
     // Closing the window is the program's End, which leaves the loop itself.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The desktop matches the window to its launcher entry by this name (the app id on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvo"));
+    // Reading the icon costs about a millisecond: it follows the window's map instead of delaying
+    // it, and a task bar takes it up as it comes.
+    QMetaObject::invokeMethod(
+        &qtApplication_, [] { QApplication::setWindowIcon(windowIcon()); }, Qt::QueuedConnection);
     reseedRandom();
 }
 
