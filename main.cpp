@@ -1,10 +1,10 @@
 #include "forms/qt/application.h"
-#include "forms/qt/locale/qt_locale.h"
+#include "locale/icu_locale.h"
 #include "window/game_window.h"
 
 int main(int argc, char** argv) {
     forms::qt::Application application(argc, argv);
-    const forms::QtLocale locale = forms::QtLocale::fromEnvironment();
+    const korvo::IcuLocale locale = korvo::IcuLocale::fromEnvironment();
     korvo::frmKorvo window(application, locale);
     return application.run(window);
 }

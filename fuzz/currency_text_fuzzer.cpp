@@ -1,13 +1,12 @@
-// The currency text of a Money value in a currency form the fuzzer makes up: any number of
-// decimals, group sizes and grouping threshold, and any affixes and separators. It never
-// crashes; it wears the affixes of the value's sign; and its digits, read without the affixes
-// and separators, are the value rounded to the form's decimals, a half away from zero.
+// The currency text of Money values the fuzzer makes from its bytes, eight to a value, in every
+// locale: it never crashes; its digits, read as ASCII, are the value's size rounded to the
+// currency's decimals with a half going to the even neighbour; an amount that rounds to zero
+// shows as zero does, with no minus; and any other amount shows otherwise than its negation.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include "fuzz/fuzz_locales.h"
 #include "market/text.h"
@@ -16,52 +15,34 @@ namespace {
 
 using market::Money;
 
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-    std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
-    std::int64_t raw() {
-        std::uint64_t value = 0;
-        for (int i = 0; i < 8; ++i) {
-            value = value << 8 | next();
+// The ASCII digits of the text, and nothing else.
+std::string digitsOf(const std::string& text, const market::Locale& locale) {
+    std::string digits;
+    for (const char c : fuzz::withAsciiDigits(text, locale)) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
         }
-        return static_cast<std::int64_t>(value);
     }
-    // Up to three bytes that are not ASCII digits, so the digits of the amount stay apart.
-    std::string affix() {
-        std::string text;
-        for (int length = next() % 4; length > 0; --length) {
-            const char c = static_cast<char>(next());
-            text += c >= '0' && c <= '9' ? '#' : c;
-        }
-        return text;
-    }
+    return digits;
+}
 
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
-// The digits the text must show: the size of the value at the form's decimals, a half rounded
-// up, and at least one whole digit.
-std::string expectedDigits(Money value, int decimals) {
+// The value's size at the given decimals (at most four), a half to the even neighbour.
+unsigned __int128 roundedSize(Money value, int decimals) {
     const std::int64_t raw = value.raw();
-    unsigned __int128 size =
+    const unsigned __int128 size =
         raw < 0 ? 0 - static_cast<unsigned __int128>(raw) : static_cast<unsigned __int128>(raw);
-    if (decimals >= 4) {
-        for (int shown = 4; shown < decimals; ++shown) {
-            size *= 10;
-        }
-    } else {
-        unsigned __int128 dropped = 1;
-        for (int shown = decimals; shown < 4; ++shown) {
-            dropped *= 10;
-        }
-        const unsigned __int128 rest = size % dropped;
-        size = size / dropped + (2 * rest >= dropped ? 1 : 0);
+    unsigned __int128 dropped = 1;
+    for (int shown = decimals; shown < 4; ++shown) {
+        dropped *= 10;
     }
+    const unsigned __int128 kept = size / dropped;
+    const unsigned __int128 rest = size % dropped;
+    const bool up = 2 * rest > dropped || (2 * rest == dropped && kept % 2 == 1);
+    return kept + (up ? 1 : 0);
+}
+
+// The digits the text must show: the rounded size with at least one whole digit.
+std::string expectedDigits(unsigned __int128 size, int decimals) {
     std::string digits;
     do {
         digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(size % 10)));
@@ -73,38 +54,31 @@ std::string expectedDigits(Money value, int decimals) {
     return digits;
 }
 
+void check(Money value, const market::Locale& locale) {
+    const std::string zero = market::currencyText(Money(), locale);
+    // The text of zero shows the currency's decimals and one whole digit.
+    const int decimals = static_cast<int>(digitsOf(zero, locale).size()) - 1;
+    FUZZ_CHECK(decimals >= 0 && decimals <= 4);
+
+    const std::string text = market::currencyText(value, locale);
+    const unsigned __int128 size = roundedSize(value, decimals);
+    FUZZ_CHECK(digitsOf(text, locale) == expectedDigits(size, decimals));
+    if (size == 0) {
+        FUZZ_CHECK(text == zero);
+    } else if (value != Money::lowest()) {
+        FUZZ_CHECK(text != market::currencyText(Money::fromRaw(-value.raw()), locale));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Bytes bytes(data, size);
-    market::CurrencyFormat format;
-    format.decimals = bytes.next() % 9;
-    format.primaryGroupSize = bytes.next() % 5;
-    format.secondaryGroupSize = bytes.next() % 5;
-    format.minimumGroupingDigits = 1 + bytes.next() % 3;
-    format.positivePrefix = bytes.affix();
-    format.positiveSuffix = bytes.affix();
-    format.negativePrefix = bytes.affix();
-    format.negativeSuffix = bytes.affix();
-    format.decimalSeparator = bytes.affix();
-    format.groupSeparator = bytes.affix();
-    const Money value = Money::fromRaw(bytes.raw());
-
-    const std::string text = market::currencyText(value, format);
-
-    const bool negative = value.raw() < 0;
-    const std::string& prefix = negative ? format.negativePrefix : format.positivePrefix;
-    const std::string& suffix = negative ? format.negativeSuffix : format.positiveSuffix;
-    FUZZ_CHECK(text.size() >= prefix.size() + suffix.size());
-    FUZZ_CHECK(text.starts_with(prefix) && text.ends_with(suffix));
-    const std::string_view number =
-        std::string_view(text).substr(prefix.size(), text.size() - prefix.size() - suffix.size());
-    std::string digits;
-    for (const char c : number) {
-        if (c >= '0' && c <= '9') {
-            digits += c;
+    for (const market::Locale* locale : fuzz::locales()) {
+        for (std::size_t at = 0; at + sizeof(std::int64_t) <= size; at += sizeof(std::int64_t)) {
+            std::int64_t raw = 0;
+            std::memcpy(&raw, data + at, sizeof raw);
+            check(Money::fromRaw(raw), *locale);
         }
     }
-    FUZZ_CHECK(digits == expectedDigits(value, format.decimals));
     return 0;
 }

@@ -18,8 +18,12 @@ namespace {
 using market::Money;
 using market::SpreadValue;
 
-// The text read by hand: an optional minus, digits, and the separator with one to four digits.
-std::optional<SpreadValue> spelled(std::string_view text, std::string_view separator) {
+// The text read by hand: an optional minus, digits, and the separator with one to four digits;
+// the digits are ASCII or the locale's.
+std::optional<SpreadValue> spelled(std::string_view original, const market::Locale& locale) {
+    const std::string ascii = fuzz::withAsciiDigits(original, locale);
+    std::string_view text = ascii;
+    const std::string_view separator = locale.decimalSeparator();
     const bool negative = text.starts_with('-');
     if (negative) {
         text.remove_prefix(1);
@@ -71,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const market::Locale* locale : fuzz::locales()) {
         const std::optional<SpreadValue> read = market::parseDecimal(text, *locale);
-        const std::optional<SpreadValue> byHand = spelled(text, locale->decimalSeparator());
+        const std::optional<SpreadValue> byHand = spelled(text, *locale);
         FUZZ_CHECK(read.has_value() == byHand.has_value());
         if (read) {
             FUZZ_CHECK(!read->isEmpty());

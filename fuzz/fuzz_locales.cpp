@@ -1,33 +1,26 @@
 #include "fuzz/fuzz_locales.h"
 
-#include <QLocale>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "forms/qt/locale/qt_locale.h"
-#include "tests/support/fixed_locale.h"
+#include "locale/icu_locale.h"
 
 namespace fuzz {
 
 namespace {
 
 struct Held {
-    test_support::FixedLocale point;
-    test_support::FixedLocale comma = test_support::FixedLocale::decimalComma();
-    std::vector<std::unique_ptr<forms::QtLocale>> qt;
+    std::vector<std::unique_ptr<korvo::IcuLocale>> icu;
     std::vector<const market::Locale*> all;
 
     Held() {
-        for (const char* name : {"C", "en_US", "de_DE", "fr_FR", "hi_IN", "ar_EG"}) {
-            const QLocale locale(QString::fromLatin1(name));
-            qt.push_back(std::make_unique<forms::QtLocale>(locale, locale));
-        }
-        all = {&point, &comma};
-        for (const auto& locale : qt) {
-            all.push_back(locale.get());
+        for (const char* name :
+             {"C", "en_US", "de_DE", "fr_FR", "de_CH", "hi_IN", "ar_EG", "mr_IN", "fa_IR"}) {
+            icu.push_back(std::make_unique<korvo::IcuLocale>(name));
+            all.push_back(icu.back().get());
         }
     }
 };
@@ -37,6 +30,25 @@ struct Held {
 std::span<const market::Locale* const> locales() {
     static const Held held;
     return held.all;
+}
+
+std::string withAsciiDigits(std::string_view text, const market::Locale& locale) {
+    const std::array<std::string, 10>& digits = locale.digits();
+    std::string ascii;
+    while (!text.empty()) {
+        std::size_t length = 1;
+        char c = text.front();
+        for (std::size_t digit = 0; digit < digits.size(); ++digit) {
+            if (!digits[digit].empty() && text.starts_with(digits[digit])) {
+                length = digits[digit].size();
+                c = static_cast<char>('0' + digit);
+                break;
+            }
+        }
+        ascii += c;
+        text.remove_prefix(length);
+    }
+    return ascii;
 }
 
 void broken(const char* what) {

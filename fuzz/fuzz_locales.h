@@ -1,16 +1,22 @@
 #pragma once
 
-// The locales every fuzz input is tried in: the fixed test locales, with a decimal point and with
-// a decimal comma, and Qt's locales for a few regions whose number forms differ most (grouping
-// by twos, a space as group separator, Arabic digits and separator).
+// The locales every fuzz input is tried in: the C locale, and ICU's locales for regions whose
+// number and money forms differ most (a decimal point and a decimal comma, a narrow space and an
+// apostrophe as group separators, grouping by twos, Arabic-Indic, Devanagari and Persian digits,
+// right-to-left marks, a currency without decimals).
 
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "market/locale.h"
 
 namespace fuzz {
 
 std::span<const market::Locale* const> locales();
+
+// The text with each of the locale's digits written as the ASCII digit of the same value.
+std::string withAsciiDigits(std::string_view text, const market::Locale& locale);
 
 // Stops the process with a message that libFuzzer reports as a crash, with the input saved.
 [[noreturn]] void broken(const char* what);

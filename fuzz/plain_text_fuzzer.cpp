@@ -1,7 +1,8 @@
 // The plain text of Money values the fuzzer makes from its bytes, eight to a value, in every
 // locale: a minus sign only when negative, whole digits without a leading zero, a fraction of one
-// to four digits without a trailing zero only when there is one, and a decimal parse back to the
-// same value. Two bytes more make a counter, whose text reads back the same.
+// to four digits without a trailing zero only when there is one, every digit the locale's own, and
+// a decimal parse back to the same value. Two bytes more make a counter, whose text reads back the
+// same.
 
 #include <charconv>
 #include <cstddef>
@@ -20,8 +21,12 @@ using market::SpreadValue;
 
 void checkForm(Money value, const market::Locale& locale) {
     const std::string text = market::plainText(value, locale);
+    if (locale.digits()[0] != "0") {
+        FUZZ_CHECK(text.find_first_of("0123456789") == std::string::npos);
+    }
+    const std::string ascii = fuzz::withAsciiDigits(text, locale);
     const std::string_view separator = locale.decimalSeparator();
-    std::string_view rest = text;
+    std::string_view rest = ascii;
     FUZZ_CHECK(rest.starts_with('-') == (value.raw() < 0));
     if (rest.starts_with('-')) {
         rest.remove_prefix(1);

@@ -1,12 +1,14 @@
 #pragma once
 
 // The locale services the market rules need, and nothing more. The game's real one is built on
-// the user's locale by the Qt side; tests may hand in a fixed one.
+// ICU's locale data (locale/); a browser build implements the same services on the browser's own.
 
+#include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "market/currency_format.h"
+#include "market/money.h"
 
 namespace market {
 
@@ -14,10 +16,14 @@ class Locale {
 public:
     virtual ~Locale() = default;
 
+    // The amount in the locale's standard currency form, exact for every Money value.
+    virtual std::string currencyText(Money value) const = 0;
+
     // The separator of plain text and of the decimal parse (UTF-8).
     virtual std::string_view decimalSeparator() const = 0;
 
-    virtual const CurrencyFormat& currencyFormat() const = 0;
+    // The locale's digits zero to nine (UTF-8), for plain text and the decimal parse.
+    virtual const std::array<std::string, 10>& digits() const = 0;
 
     // The text read as a number in the locale; empty when it is not one.
     virtual std::optional<double> parseNumber(std::string_view text) const = 0;

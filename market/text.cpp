@@ -1,5 +1,6 @@
 #include "market/text.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -18,10 +19,6 @@ std::uint64_t magnitudeOf(Money value) {
 }
 
 std::uint64_t powerOfTen(int exponent) {
-    constexpr std::uint64_t small[] = {1, 10, 100, 1000, 10000};
-    if (exponent >= 0 && exponent <= fractionDigits) {
-        return small[exponent];
-    }
     std::uint64_t power = 1;
     for (int i = 0; i < exponent; ++i) {
         power *= 10;
@@ -29,27 +26,12 @@ std::uint64_t powerOfTen(int exponent) {
     return power;
 }
 
-// Room for the digits of any 64-bit number.
-constexpr int maxDigits = 20;
-
-// Writes the digits of a number, zero-padded on the left to at least minimumWidth (at most
-// maxDigits), at the end of buffer; returns where they begin.
-char* writeDigits(char* bufferEnd, std::uint64_t number, int minimumWidth = 1) {
-    char* first = bufferEnd;
-    do {
-        *--first = static_cast<char>('0' + number % 10);
-        number /= 10;
-    } while (number != 0);
-    while (bufferEnd - first < minimumWidth) {
-        *--first = '0';
-    }
-    return first;
-}
+using Digits = std::array<std::string, 10>;
 
 // A text written from its last character to its first, on the stack while it fits, and made a
 // string once at the end: these texts are written on every tick of a game, and built this way
-// each piece is copied once, straight to its place. A text longer than the stack buffer (long
-// currency signs, many-byte digits) moves to the heap.
+// each piece is copied once, straight to its place. A text longer than the stack buffer (many-byte
+// digits and separators) moves to the heap.
 class BackwardText {
 public:
     BackwardText() = default;
@@ -81,13 +63,18 @@ public:
         }
     }
 
-    // The decimal digits of number, zero-padded on the left to at least minimumWidth (at most
-    // maxDigits).
-    void prependDigits(std::uint64_t number, int minimumWidth = 1) {
-        if (first_ - begin_ < maxDigits) {
-            grow(maxDigits);
+    // The decimal digits of number in the locale's digits, zero-padded on the left to at least
+    // minimumWidth.
+    void prependNumber(std::uint64_t number, const Digits& digits, int minimumWidth = 1) {
+        int width = 0;
+        do {
+            prepend(digits[number % 10]);
+            number /= 10;
+            ++width;
+        } while (number != 0);
+        for (; width < minimumWidth; ++width) {
+            prepend(digits[0]);
         }
-        first_ = writeDigits(first_, number, minimumWidth);
     }
 
     std::string take() const {
@@ -115,7 +102,8 @@ private:
     char* first_ = end_;
 };
 
-std::string plainTextOf(bool negative, std::uint64_t magnitude, std::string_view separator) {
+std::string plainTextOf(bool negative, std::uint64_t magnitude, const Locale& locale) {
+    const Digits& digits = locale.digits();
     BackwardText text;
     if (std::uint64_t fraction = magnitude % rawPerUnit; fraction != 0) {
         int width = fractionDigits;
@@ -123,65 +111,50 @@ std::string plainTextOf(bool negative, std::uint64_t magnitude, std::string_view
             fraction /= 10;
             --width;
         }
-        text.prependDigits(fraction, width);
-        text.prepend(separator);
+        text.prependNumber(fraction, digits, width);
+        text.prepend(locale.decimalSeparator());
     }
-    text.prependDigits(magnitude / rawPerUnit);
+    text.prependNumber(magnitude / rawPerUnit, digits);
     if (negative) {
         text.prepend('-');
     }
     return text.take();
 }
 
-// Prepends ascii with each ASCII digit in it written as the locale's digit.
-void prependInLocaleDigits(BackwardText& text, std::string_view ascii,
-                           const CurrencyFormat& format) {
-    for (std::size_t i = ascii.size(); i > 0; --i) {
-        const char c = ascii[i - 1];
-        if (c >= '0' && c <= '9') {
-            text.prepend(format.digits[static_cast<std::size_t>(c - '0')]);
-        } else {
-            text.prepend(c);
+// The value of the digit at the front of text, an ASCII one or one of the locale's, and how
+// many bytes it takes; a length of 0 when text does not start with a digit.
+struct DigitRead {
+    int value = 0;
+    std::size_t length = 0;
+};
+
+DigitRead digitAt(std::string_view text, const Digits& digits) {
+    if (text.empty()) {
+        return {};
+    }
+    if (text.front() >= '0' && text.front() <= '9') {
+        return {text.front() - '0', 1};
+    }
+    for (std::size_t digit = 0; digit < digits.size(); ++digit) {
+        if (!digits[digit].empty() && text.starts_with(digits[digit])) {
+            return {static_cast<int>(digit), digits[digit].size()};
         }
     }
+    return {};
 }
 
-// Prepends a run of whole digits with the group separator between its groups, counting from the
-// right, every character in the locale's digits. The group next to the decimal separator holds
-// the primary size, each further one the secondary size, and the leftmost what is left over.
-void prependGrouped(BackwardText& text, std::string_view digits, const CurrencyFormat& format) {
-    const int primary = format.primaryGroupSize;
-    const int secondary = format.secondaryGroupSize > 0 ? format.secondaryGroupSize : primary;
-    const int length = static_cast<int>(digits.size());
-    if (primary <= 0 || length < primary + format.minimumGroupingDigits) {
-        prependInLocaleDigits(text, digits, format);
-        return;
-    }
-    int groupSize = primary;
-    int inGroup = 0;
-    for (int at = length - 1; at >= 0; --at) {
-        if (inGroup == groupSize) {
-            prependInLocaleDigits(text, format.groupSeparator, format);
-            groupSize = secondary;
-            inGroup = 0;
-        }
-        text.prepend(
-            format.digits[static_cast<std::size_t>(digits[static_cast<std::size_t>(at)] - '0')]);
-        ++inGroup;
-    }
-}
-
-// Reads one or more ASCII digits at the front of text into number, with overflow checked.
-// Returns how many characters it read; 0 when there is no digit or the number overflows.
-std::size_t readDigits(std::string_view text, std::uint64_t& number) {
+// Reads the digits at the front of text into number, with overflow checked, and drops them from
+// text. Returns how many digits it read; 0 when there is none or the number overflows.
+int readDigits(std::string_view& text, const Digits& digits, std::uint64_t& number) {
     number = 0;
-    std::size_t count = 0;
-    while (count < text.size() && text[count] >= '0' && text[count] <= '9') {
-        const auto digit = static_cast<std::uint64_t>(text[count] - '0');
+    int count = 0;
+    for (DigitRead digit = digitAt(text, digits); digit.length != 0;
+         digit = digitAt(text, digits)) {
         if (__builtin_mul_overflow(number, 10, &number) ||
-            __builtin_add_overflow(number, digit, &number)) {
+            __builtin_add_overflow(number, static_cast<std::uint64_t>(digit.value), &number)) {
             return 0;
         }
+        text.remove_prefix(digit.length);
         ++count;
     }
     return count;
@@ -190,57 +163,18 @@ std::size_t readDigits(std::string_view text, std::uint64_t& number) {
 }  // namespace
 
 std::string plainText(Money value, const Locale& locale) {
-    return plainTextOf(value.raw() < 0, magnitudeOf(value), locale.decimalSeparator());
+    return plainTextOf(value.raw() < 0, magnitudeOf(value), locale);
 }
 
 std::string plainText(const SpreadValue& value, const Locale& locale) {
     if (value.isEmpty()) {
         return {};
     }
-    return plainTextOf(value.isNegative(), value.magnitude(), locale.decimalSeparator());
+    return plainTextOf(value.isNegative(), value.magnitude(), locale);
 }
 
 std::string currencyText(Money value, const Locale& locale) {
-    return currencyText(value, locale.currencyFormat());
-}
-
-std::string currencyText(Money value, const CurrencyFormat& format) {
-    const std::uint64_t magnitude = magnitudeOf(value);
-    const int shownFraction = format.decimals < fractionDigits ? format.decimals : fractionDigits;
-    const int padding = format.decimals - shownFraction;
-
-    // Rounding the size rounds a half away from zero on either side.
-    const std::uint64_t dropped = powerOfTen(fractionDigits - shownFraction);
-    std::uint64_t shown = magnitude / dropped;
-    if (2 * (magnitude % dropped) >= dropped) {
-        ++shown;
-    }
-    const std::uint64_t fractionUnit = powerOfTen(shownFraction);
-
-    const bool negative = value.raw() < 0;
-    BackwardText text;
-    text.prepend(negative ? format.negativeSuffix : format.positiveSuffix);
-    if (format.decimals > 0) {
-        for (int zero = 0; zero < padding; ++zero) {
-            text.prepend(format.digits[0]);
-        }
-        char fractionBuffer[maxDigits];
-        char* const fractionEnd = fractionBuffer + maxDigits;
-        const char* fractionFirst = writeDigits(fractionEnd, shown % fractionUnit, shownFraction);
-        prependInLocaleDigits(
-            text,
-            std::string_view(fractionFirst, static_cast<std::size_t>(fractionEnd - fractionFirst)),
-            format);
-        text.prepend(format.decimalSeparator);
-    }
-    char wholeBuffer[maxDigits];
-    char* const wholeEnd = wholeBuffer + maxDigits;
-    const char* wholeFirst = writeDigits(wholeEnd, shown / fractionUnit);
-    prependGrouped(text,
-                   std::string_view(wholeFirst, static_cast<std::size_t>(wholeEnd - wholeFirst)),
-                   format);
-    text.prepend(negative ? format.negativePrefix : format.positivePrefix);
-    return text.take();
+    return locale.currencyText(value);
 }
 
 std::string counterText(Counter value) {
@@ -256,16 +190,15 @@ std::optional<double> parseNumber(std::string_view text, const Locale& locale) {
 }
 
 std::optional<SpreadValue> parseDecimal(std::string_view text, const Locale& locale) {
+    const Digits& digits = locale.digits();
     const bool negative = text.starts_with('-');
     if (negative) {
         text.remove_prefix(1);
     }
     std::uint64_t whole = 0;
-    const std::size_t wholeLength = readDigits(text, whole);
-    if (wholeLength == 0) {
+    if (readDigits(text, digits, whole) == 0) {
         return std::nullopt;
     }
-    text.remove_prefix(wholeLength);
 
     std::uint64_t fraction = 0;
     int fractionLength = 0;
@@ -275,9 +208,8 @@ std::optional<SpreadValue> parseDecimal(std::string_view text, const Locale& loc
             return std::nullopt;
         }
         text.remove_prefix(separator.size());
-        fractionLength = static_cast<int>(readDigits(text, fraction));
-        if (fractionLength == 0 || fractionLength > fractionDigits ||
-            text.size() != static_cast<std::size_t>(fractionLength)) {
+        fractionLength = readDigits(text, digits, fraction);
+        if (fractionLength == 0 || fractionLength > fractionDigits || !text.empty()) {
             return std::nullopt;
         }
     }

@@ -1,6 +1,5 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
-#include <QLocale>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -19,10 +18,7 @@ QString accessibleText(QWidget* widget, QAccessible::Text which) {
 
 class AccessibilityTest : public DesktopTest {
 protected:
-    void SetUp() override {
-        startWith(
-            forms::QtLocale(QLocale(QStringLiteral("en_US")), QLocale(QStringLiteral("en_US"))));
-    }
+    void SetUp() override { startWith(korvo::IcuLocale("en_US")); }
 
     QString name(ControlId control) const {
         return accessibleText(widget(control), QAccessible::Name);
@@ -104,7 +100,7 @@ TEST_F(AccessibilityTest, APriceOrCashDisplayIsNamedByItsCaptionAndDescribedByWh
     for (const ControlId display : {lblAskPrice, lblBidPrice, lblCash}) {
         SCOPED_TRACE(widget(display)->objectName().toStdString());
         EXPECT_TRUE(shown(display).startsWith(QLatin1Char('$')) ||
-                    shown(display).startsWith(QStringLiteral("($")))
+                    shown(display).startsWith(QStringLiteral("-$")))
             << shown(display).toStdString();
         EXPECT_EQ(description(display), shown(display));
     }

@@ -10,18 +10,19 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "forms/qt/application.h"
 #include "forms/qt/form_window.h"
-#include "forms/qt/locale/qt_locale.h"
+#include "locale/icu_locale.h"
 #include "tests/support/qt_test_application.h"
 #include "window/game_window.h"
 #include "window/layout.h"
 
 class DesktopTest : public testing::Test {
 protected:
-    void startWith(const forms::QtLocale& locale) {
-        locale_ = std::make_unique<forms::QtLocale>(locale);
+    void startWith(korvo::IcuLocale locale) {
+        locale_ = std::make_unique<korvo::IcuLocale>(std::move(locale));
         game_ = std::make_unique<korvo::frmKorvo>(app, *locale_);
         app.start(*game_);
     }
@@ -38,6 +39,6 @@ protected:
     forms::qt::Application& app = testApplication();
 
 private:
-    std::unique_ptr<forms::QtLocale> locale_;
+    std::unique_ptr<korvo::IcuLocale> locale_;
     std::unique_ptr<korvo::frmKorvo> game_;
 };

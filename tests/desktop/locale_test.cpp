@@ -37,7 +37,7 @@ protected:
     // Starts the game with the locale read from the environment as the program reads it, and
     // plays one beat and a Buy, so that prices, spread and cash are all on show.
     void playABeat() {
-        startWith(forms::QtLocale::fromEnvironment());
+        startWith(korvo::IcuLocale::fromEnvironment());
         click(Command3);
         game().tmrAsk_Timer();
         game().cmdBuy_Click();
@@ -82,7 +82,7 @@ TEST_F(EnvironmentLocaleTest, PricesCashAndSpreadTakeTheFormsTheEnvironmentNames
         {"LC_NUMERIC names de_DE, LANG en_US",
          {{"LC_NUMERIC", "de_DE.UTF-8"}, {"LANG", "en_US.UTF-8"}},
          dollarPrice,
-         "^\\(?\\$\\d{1,3}(,\\d{3})*\\.\\d\\d\\)?$",
+         "^-?\\$\\d{1,3}(,\\d{3})*\\.\\d\\d$",
          commaSpread},
         {"nothing set", {}, "^\\d{1,3}\\.\\d\\d$", "^-?\\d+\\.\\d\\d$", pointSpread},
     };

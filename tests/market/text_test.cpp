@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -14,13 +15,13 @@
 
 namespace {
 
-using market::CurrencyFormat;
 using market::Money;
 using market::SpreadValue;
 using test_support::FixedLocale;
 
 const FixedLocale point;
 const FixedLocale comma = FixedLocale::decimalComma();
+const FixedLocale arabicDigits("ar_EG");
 
 constexpr std::uint64_t maxSpreadMagnitude = std::numeric_limits<std::uint64_t>::max();
 
@@ -29,24 +30,27 @@ TEST(PlainText, WritesDigitsAndOnlyTheFractionThereIs) {
         Money value;
         const char* withPoint;
         const char* withComma;
+        const char* withArabicDigits;
     };
     const Row rows[] = {
-        {Money::whole(965), "965", "965"},
-        {Money::whole(100), "100", "100"},
-        {Money::whole(-95), "-95", "-95"},
-        {Money(), "0", "0"},
-        {Money::fromRaw(123'400), "12.34", "12,34"},
-        {Money::fromRaw(-5'000), "-0.5", "-0,5"},
-        {Money::fromRaw(1), "0.0001", "0,0001"},
-        {Money::fromRaw(-1), "-0.0001", "-0,0001"},
-        {Money::fromRaw(100'001), "10.0001", "10,0001"},
-        {Money::fromRaw(139'062), "13.9062", "13,9062"},
-        {Money::highest(), "922337203685477.5807", "922337203685477,5807"},
-        {Money::lowest(), "-922337203685477.5808", "-922337203685477,5808"},
+        {Money::whole(965), "965", "965", "٩٦٥"},
+        {Money::whole(100), "100", "100", "١٠٠"},
+        {Money::whole(-95), "-95", "-95", "-٩٥"},
+        {Money(), "0", "0", "٠"},
+        {Money::fromRaw(123'400), "12.34", "12,34", "١٢٫٣٤"},
+        {Money::fromRaw(-5'000), "-0.5", "-0,5", "-٠٫٥"},
+        {Money::fromRaw(1), "0.0001", "0,0001", "٠٫٠٠٠١"},
+        {Money::fromRaw(-1), "-0.0001", "-0,0001", "-٠٫٠٠٠١"},
+        {Money::fromRaw(100'001), "10.0001", "10,0001", "١٠٫٠٠٠١"},
+        {Money::fromRaw(139'062), "13.9062", "13,9062", "١٣٫٩٠٦٢"},
+        {Money::highest(), "922337203685477.5807", "922337203685477,5807", "٩٢٢٣٣٧٢٠٣٦٨٥٤٧٧٫٥٨٠٧"},
+        {Money::lowest(), "-922337203685477.5808", "-922337203685477,5808",
+         "-٩٢٢٣٣٧٢٠٣٦٨٥٤٧٧٫٥٨٠٨"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(market::plainText(row.value, point), row.withPoint);
         EXPECT_EQ(market::plainText(row.value, comma), row.withComma);
+        EXPECT_EQ(market::plainText(row.value, arabicDigits), row.withArabicDigits);
     }
 }
 
@@ -92,9 +96,9 @@ std::vector<Money> roundTripValues() {
     return values;
 }
 
-TEST(PlainText, ReadsBackAsTheSameValueWithAPointAndWithAComma) {
+TEST(PlainText, ReadsBackAsTheSameValueWithAPointACommaAndArabicDigits) {
     const std::vector<Money> values = roundTripValues();
-    for (const FixedLocale* locale : {&point, &comma}) {
+    for (const FixedLocale* locale : {&point, &comma, &arabicDigits}) {
         for (const Money value : values) {
             const std::string text = market::plainText(value, *locale);
             ASSERT_EQ(market::parseDecimal(text, *locale), SpreadValue::of(value)) << text;
@@ -103,6 +107,8 @@ TEST(PlainText, ReadsBackAsTheSameValueWithAPointAndWithAComma) {
     for (const SpreadValue widest : {SpreadValue::fromParts(false, maxSpreadMagnitude),
                                      SpreadValue::fromParts(true, maxSpreadMagnitude)}) {
         EXPECT_EQ(market::parseDecimal(market::plainText(widest, comma), comma), widest);
+        EXPECT_EQ(market::parseDecimal(market::plainText(widest, arabicDigits), arabicDigits),
+                  widest);
     }
 }
 
@@ -143,6 +149,11 @@ TEST(DecimalParse, AcceptsOnlyAPlainDecimalInTheLocalesForm) {
         {"0x10", &point, std::nullopt},
         {"1.5.", &point, std::nullopt},
         {"\u0661", &point, std::nullopt},
+        {"-\u0661\u066b\u0665", &arabicDigits, value(true, 15'000)},
+        {"1\u066b5", &arabicDigits, value(false, 15'000)},
+        {"1.5", &arabicDigits, std::nullopt},
+        {"\u0661\u066b\u0665\u0660\u0660\u0660\u0660", &arabicDigits, std::nullopt},
+        {"\u0661\u066c\u0660\u0660\u0660", &arabicDigits, std::nullopt},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(market::parseDecimal(row.text, *row.locale), row.expected)
@@ -150,72 +161,8 @@ TEST(DecimalParse, AcceptsOnlyAPlainDecimalInTheLocalesForm) {
     }
 }
 
-CurrencyFormat withGrouping(int primary, int secondary, int minimum) {
-    CurrencyFormat format;
-    format.groupSeparator = " ";
-    format.primaryGroupSize = primary;
-    format.secondaryGroupSize = secondary;
-    format.minimumGroupingDigits = minimum;
-    return format;
-}
-
-CurrencyFormat withDecimals(int decimals) {
-    CurrencyFormat format;
-    format.decimals = decimals;
-    format.positivePrefix = "¤";
-    format.negativePrefix = "-¤";
-    return format;
-}
-
-TEST(CurrencyText, FollowsTheFormatAndKeepsEveryDigit) {
-    const CurrencyFormat enUs = point.currencyFormat();
-    CurrencyFormat indian = withGrouping(3, 2, 1);
-    indian.groupSeparator = ",";
-    indian.positivePrefix = "₹";
-    CurrencyFormat arabicDigits;
-    arabicDigits.digits = {"٠", "١", "٢", "٣", "٤", "٥", "٦", "٧", "٨", "٩"};
-    arabicDigits.groupSeparator = "٬";
-    arabicDigits.decimalSeparator = "٫";
-    struct Row {
-        const char* what;
-        CurrencyFormat format;
-        Money value;
-        const char* expected;
-    };
-    const Row rows[] = {
-        {"en_US", enUs, Money(), "$0.00"},
-        {"en_US", enUs, Money::fromRaw(12'345'678), "$1,234.57"},
-        {"en_US", enUs, Money::whole(-95), "($95.00)"},
-        {"en_US", enUs, Money::whole(100), "$100.00"},
-        {"en_US", enUs, Money::whole(999), "$999.00"},
-        {"en_US", enUs, Money::whole(1'000), "$1,000.00"},
-        {"en_US", enUs, Money::highest(), "$922,337,203,685,477.58"},
-        {"en_US", enUs, Money::lowest(), "($922,337,203,685,477.58)"},
-        {"a half rounds away from zero", enUs, Money::fromRaw(50), "$0.01"},
-        {"a half rounds away from zero", enUs, Money::fromRaw(-50), "($0.01)"},
-        {"below a half rounds down", enUs, Money::fromRaw(49), "$0.00"},
-        {"a negative amount keeps its pattern", enUs, Money::fromRaw(-1), "($0.00)"},
-        {"rounding carries into a new group", enUs, Money::fromRaw(9'999'950), "$1,000.00"},
-        {"secondary groups", indian, Money::fromRaw(12'345'678'900), "₹12,34,567.89"},
-        {"secondary groups", indian, Money::whole(1'000), "₹1,000.00"},
-        {"minimum grouping", withGrouping(3, 3, 2), Money::whole(1'234), "1234.00"},
-        {"minimum grouping", withGrouping(3, 3, 2), Money::whole(12'345), "12 345.00"},
-        {"minimum grouping", withGrouping(3, 3, 2), Money::whole(1'234'567), "1 234 567.00"},
-        {"no grouping", withGrouping(0, 0, 1), Money::whole(1'234'567), "1234567.00"},
-        {"no decimals", withDecimals(0), Money::fromRaw(25'000), "¤3"},
-        {"no decimals", withDecimals(0), Money::fromRaw(-25'000), "-¤3"},
-        {"no decimals", withDecimals(0), Money::fromRaw(24'999), "¤2"},
-        {"no decimals", withDecimals(0), Money::highest(), "¤922,337,203,685,478"},
-        {"no decimals", withDecimals(0), Money::lowest(), "-¤922,337,203,685,478"},
-        {"three decimals", withDecimals(3), Money::fromRaw(12'345), "¤1.235"},
-        {"four decimals", withDecimals(4), Money::highest(), "¤922,337,203,685,477.5807"},
-        {"six decimals", withDecimals(6), Money::fromRaw(15'000), "¤1.500000"},
-        {"the locale's digits", arabicDigits, Money::fromRaw(12'345'678), "١٬٢٣٤٫٥٧"},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(market::currencyText(row.value, row.format), row.expected)
-            << row.what << ", raw " << row.value.raw();
-    }
+TEST(CurrencyText, IsTheLocalesOwnText) {
+    EXPECT_EQ(market::currencyText(Money::fromRaw(12'345'678), point), "$1,234.57");
     EXPECT_EQ(market::currencyText(Money::whole(-1'234), comma), "-1.234,00\u00a0€");
 }
 
@@ -231,13 +178,14 @@ TEST(CounterText, WritesTheDigitsWithASign) {
 class AnswerLocale final : public market::Locale {
 public:
     explicit AnswerLocale(double answer) : answer_(answer) {}
+    std::string currencyText(Money) const override { return {}; }
     std::string_view decimalSeparator() const override { return "."; }
-    const CurrencyFormat& currencyFormat() const override { return format_; }
+    const std::array<std::string, 10>& digits() const override { return digits_; }
     std::optional<double> parseNumber(std::string_view) const override { return answer_; }
 
 private:
     double answer_;
-    CurrencyFormat format_;
+    std::array<std::string, 10> digits_{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 };
 
 TEST(NumberParse, IsTheLocalesReadingWithoutInfinitiesOrNaN) {
@@ -258,7 +206,8 @@ TEST(NumberParse, IsTheLocalesReadingWithoutInfinitiesOrNaN) {
         {"0,5", &comma, 0.5},
         {"0.5", &comma, std::nullopt},
         {"1,5", &point, std::nullopt},
-        {"1,000", &point, std::nullopt},
+        {"1,000", &point, 1000.0},
+        {"1e-400", &point, 0.0},
         {"", &point, std::nullopt},
         {"   ", &point, std::nullopt},
         {"ten", &point, std::nullopt},

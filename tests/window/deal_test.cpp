@@ -73,20 +73,20 @@ TEST(BuyAndSell, SettlesItsQuoteWithTheSignTheAdviceGives) {
     const Arrange noAdvice = startAndPlay(Money::fromRaw(51'2345), Money::fromRaw(50'2345));
     const Settlement settlements[] = {
         {"a Buy that follows the advice", buyAdvised, cmdBuy, Money::whole(57'900), "$57,900.00"},
-        {"a Sell against the advice", buyAdvised, cmdSell, Money::whole(-48'250), "($48,250.00)"},
-        {"a Buy against the advice", sellAdvised, cmdBuy, Money::whole(-48'250), "($48,250.00)"},
+        {"a Sell against the advice", buyAdvised, cmdSell, Money::whole(-48'250), "-$48,250.00"},
+        {"a Buy against the advice", sellAdvised, cmdBuy, Money::whole(-48'250), "-$48,250.00"},
         {"a Sell that follows the advice", sellAdvised, cmdSell, Money::whole(57'900),
          "$57,900.00"},
         {"a Buy on a spread of exactly 1", noAdvice, cmdBuy, Money::fromRaw(-49'441'2925),
-         "($49,441.29)"},
+         "-$49,441.29"},
         {"a Sell on a spread of exactly 1", noAdvice, cmdSell, Money::fromRaw(-48'476'2925),
-         "($48,476.29)"},
+         "-$48,476.29"},
         {"a Buy after Stop, on the empty spread", then(buyAdvised, clickOn(Command2)), cmdBuy,
-         Money::whole(-57'900), "($57,900.00)"},
+         Money::whole(-57'900), "-$57,900.00"},
         {"a Sell after Stop, on the empty spread", then(buyAdvised, clickOn(Command2)), cmdSell,
          Money::whole(48'250), "$48,250.00"},
         {"a Buy right after Start, on the last game's ask quote",
-         then(buyAdvised, clickOn(Command3)), cmdBuy, Money::whole(-57'900), "($57,900.00)"},
+         then(buyAdvised, clickOn(Command3)), cmdBuy, Money::whole(-57'900), "-$57,900.00"},
         {"a Sell right after Start, on the last game's bid quote",
          then(buyAdvised, clickOn(Command3)), cmdSell, Money::whole(48'250), "$48,250.00"},
     };
@@ -325,7 +325,7 @@ TEST(BuyAndSell, AValueOfTheLowestMoneyIsSettledWhenTheDealFollowsTheAdvice) {
     game.click(cmdBuy);
 
     EXPECT_EQ(game.state().Cash, Money::lowest());
-    EXPECT_EQ(game.text(lblCash), "($922,337,203,685,477.58)");
+    EXPECT_EQ(game.text(lblCash), "-$922,337,203,685,477.58");
     EXPECT_EQ(game.state().Inventory, 0) << "so many units have no counter";
     EXPECT_EQ(game.state().AskPrice, Money());
 }

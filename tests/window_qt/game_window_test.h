@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QLocale>
 #include <QString>
 #include <QWidget>
 #include <string>
 
 #include "forms/qt/application.h"
 #include "forms/qt/form_window.h"
-#include "forms/qt/locale/qt_locale.h"
+#include "locale/icu_locale.h"
 #include "tests/support/qt_test_application.h"
 #include "window/game_window.h"
 #include "window/layout.h"
@@ -28,7 +27,6 @@ protected:
     const market::GameState& state() const { return game.state(); }
 
     forms::qt::Application& app = testApplication();
-    const forms::QtLocale locale{QLocale(QStringLiteral("en_US")),
-                                 QLocale(QStringLiteral("en_US"))};
+    const korvo::IcuLocale locale{"en_US"};
     korvo::frmKorvo game{app, locale};
 };

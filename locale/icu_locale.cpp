@@ -1,0 +1,187 @@
+#include "locale/icu_locale.h"
+
+#include <unicode/dcfmtsym.h>
+#include <unicode/fmtable.h>
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+#include <unicode/numfmt.h>
+#include <unicode/parsepos.h>
+#include <unicode/ucurr.h>
+#include <unicode/unistr.h>
+#include <unicode/ures.h>
+
+#include <mutex>
+
+#include "locale/locale_names.h"
+
+namespace korvo {
+
+namespace {
+
+// Money counts ten-thousandths: the formatter reads the stored integer with this exponent, so
+// every amount reaches ICU exactly.
+constexpr int moneyExponent = -4;
+static_assert(market::Money::rawPerUnit == 10'000);
+
+// ICU's name for the C locale's forms.
+constexpr const char* cLocaleName = "en_US_POSIX";
+
+// The ICU name the locale name stands for, without codeset and modifier; the empty name for the
+// C locale.
+std::string icuNameOf(std::string_view name) {
+    name = name.substr(0, name.find_first_of(".@"));
+    if (name == "C" || name == "POSIX") {
+        return {};
+    }
+    return std::string(name);
+}
+
+// Whether ICU has data for the name's language: for a name it does not know, ICU would fall
+// back to its own default locale, which comes from the environment again, or to the root.
+bool isKnown(const std::string& name) {
+    UErrorCode status = U_ZERO_ERROR;
+    UResourceBundle* bundle = ures_open(nullptr, name.c_str(), &status);
+    ures_close(bundle);
+    return U_SUCCESS(status) && status != U_USING_DEFAULT_WARNING;
+}
+
+std::string utf8(const icu::UnicodeString& text) {
+    std::string bytes;
+    text.toUTF8String(bytes);
+    return bytes;
+}
+
+icu::DecimalFormatSymbols::ENumberFormatSymbol digitSymbol(int digit) {
+    using Symbols = icu::DecimalFormatSymbols;
+    return digit == 0
+               ? Symbols::kZeroDigitSymbol
+               : static_cast<Symbols::ENumberFormatSymbol>(Symbols::kOneDigitSymbol + digit - 1);
+}
+
+// What the plain text and the number parse need of the numbers locale.
+struct Numbers {
+    std::string decimalSeparator = ".";
+    std::array<std::string, 10> digits{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    // Null only when ICU cannot build one, and then nothing reads as a number.
+    std::unique_ptr<icu::NumberFormat> parser;
+
+    explicit Numbers(const std::string& name) {
+        const bool isC = name.empty() || !isKnown(name);
+        const icu::Locale locale(isC ? cLocaleName : name.c_str());
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::DecimalFormatSymbols symbols(locale, status);
+        if (U_SUCCESS(status)) {
+            decimalSeparator =
+                utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+            for (int digit = 0; digit < 10; ++digit) {
+                digits[static_cast<std::size_t>(digit)] =
+                    utf8(symbols.getSymbol(digitSymbol(digit)));
+            }
+        }
+        status = U_ZERO_ERROR;
+        parser.reset(icu::NumberFormat::createInstance(locale, status));
+        if (U_FAILURE(status)) {
+            parser.reset();
+        } else if (isC) {
+            parser->setGroupingUsed(false);
+        }
+    }
+};
+
+icu::number::LocalizedNumberFormatter currencyFormatterOf(const std::string& name) {
+    using namespace icu::number;
+    const UnlocalizedNumberFormatter amounts =
+        NumberFormatter::with().scale(Scale::powerOfTen(moneyExponent)).sign(UNUM_SIGN_NEGATIVE);
+    if (!name.empty() && isKnown(name)) {
+        // A name without a region ("de") takes the currency of the language's likely one.
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale likely(name.c_str());
+        likely.addLikelySubtags(status);
+        UChar code[4] = {};
+        ucurr_forLocale(likely.getName(), code, 4, &status);
+        const icu::CurrencyUnit currency(code, status);
+        if (U_SUCCESS(status)) {
+            return amounts.unit(currency).locale(icu::Locale(name.c_str()));
+        }
+    }
+    // The C locale, and a region with no currency of its own.
+    return amounts.precision(Precision::fixedFraction(2))
+        .grouping(UNUM_GROUPING_OFF)
+        .locale(icu::Locale(cLocaleName));
+}
+
+}  // namespace
+
+struct IcuLocale::Parts {
+    std::string numbersName;
+    std::string currencyName;
+
+    std::once_flag numbersBuilt;
+    std::optional<Numbers> numbersPart;
+    std::once_flag currencyBuilt;
+    std::optional<icu::number::LocalizedNumberFormatter> currencyPart;
+
+    const Numbers& numbers() {
+        std::call_once(numbersBuilt, [this] { numbersPart.emplace(numbersName); });
+        return *numbersPart;
+    }
+    const icu::number::LocalizedNumberFormatter& currency() {
+        std::call_once(currencyBuilt,
+                       [this] { currencyPart.emplace(currencyFormatterOf(currencyName)); });
+        return *currencyPart;
+    }
+};
+
+IcuLocale::IcuLocale(std::string_view numbers, std::string_view currency)
+    : parts_(std::make_unique<Parts>()) {
+    parts_->numbersName = icuNameOf(numbers);
+    parts_->currencyName = icuNameOf(currency);
+}
+
+IcuLocale IcuLocale::fromEnvironment() {
+    const LocaleNames names = localeNamesFromEnvironment();
+    return IcuLocale(names.numbers, names.currency);
+}
+
+IcuLocale::IcuLocale(IcuLocale&&) noexcept = default;
+IcuLocale& IcuLocale::operator=(IcuLocale&&) noexcept = default;
+IcuLocale::~IcuLocale() = default;
+
+std::string IcuLocale::currencyText(market::Money value) const {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text =
+        parts_->currency().formatInt(value.raw(), status).toString(status);
+    return U_SUCCESS(status) ? utf8(text) : std::string();
+}
+
+std::string_view IcuLocale::decimalSeparator() const {
+    return parts_->numbers().decimalSeparator;
+}
+
+const std::array<std::string, 10>& IcuLocale::digits() const {
+    return parts_->numbers().digits;
+}
+
+std::optional<double> IcuLocale::parseNumber(std::string_view text) const {
+    const icu::NumberFormat* parser = parts_->numbers().parser.get();
+    if (!parser) {
+        return std::nullopt;
+    }
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    unicode.trim();
+    icu::Formattable number;
+    icu::ParsePosition at(0);
+    parser->parse(unicode, number, at);
+    if (at.getErrorIndex() >= 0 || at.getIndex() != unicode.length()) {
+        return std::nullopt;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const double value = number.getDouble(status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace korvo
