@@ -79,10 +79,17 @@ inline constexpr std::array<forms::TimerRow, 4> timers{{
     {"tmrEndOfGame", 60000, true},
 }};
 // clang-format on
+
+// The cash after every deal, and the time-left line as a game starts and as it ends; the rest
+// of the window is read on demand.
+inline constexpr std::array<forms::SpokenRow, 2> spoken{{
+    {"lblCash", ""},
+    {"lblTimeLeft", "tmrEndOfGame"},
+}};
 }  // namespace detail
 
 inline constexpr forms::Layout layout{
-    "Korvo", detail::teal, 9750, 7245, detail::controls, detail::timers,
+    "Korvo", detail::teal, 9750, 7245, detail::controls, detail::timers, detail::spoken,
 };
 
 namespace detail {
