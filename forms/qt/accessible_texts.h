@@ -44,7 +44,7 @@ public:
     // The description of a control the runtime leaves to this object: a value display, a button,
     // a frame. Empty for any other widget.
     QString description(const QWidget* control) const;
-    const Announcer& announcer() const { return *announcer_; }
+    Announcer& announcer() const { return *announcer_; }
 
     // Every text the form writes to a control, also one it already holds.
     void textWritten(ControlId control, const QString& text);

@@ -1,8 +1,8 @@
 #include "forms/qt/announcer.h"
 
 #include <QAccessible>
-#include <QMetaObject>
 #include <algorithm>
+#include <chrono>
 
 namespace forms::qt {
 
@@ -11,6 +11,9 @@ Announcer::Announcer(QWidget* window) : QWidget(window) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(0, 0, 0, 0);
+    settle_.setSingleShot(true);
+    settle_.setInterval(std::chrono::milliseconds(100));
+    connect(&settle_, &QTimer::timeout, this, &Announcer::flush);
 }
 
 void Announcer::post(int topic, const QString& text) {
@@ -21,9 +24,8 @@ void Announcer::post(int topic, const QString& text) {
     } else {
         pending_.push_back({topic, text});
     }
-    if (!flushPosted_) {
-        flushPosted_ = true;
-        QMetaObject::invokeMethod(this, &Announcer::flush, Qt::QueuedConnection);
+    if (!settle_.isActive()) {
+        settle_.start();
     }
 }
 
@@ -37,7 +39,7 @@ bool Announcer::isPending(int topic) const {
 }
 
 void Announcer::flush() {
-    flushPosted_ = false;
+    settle_.stop();
     if (pending_.empty()) {
         return;
     }

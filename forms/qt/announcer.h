@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <vector>
 
@@ -11,8 +12,9 @@ namespace forms::qt {
 // cannot speak. A notification that shows is spoken with its name, so the announcer is an empty
 // notification on the window: it takes the text as its name and tells the bridge it has shown.
 //
-// Texts posted while one handler runs are said together, once the event loop has them: the
-// screen reader would cut each off with the next. A later text on the same topic replaces the
+// Texts posted within a moment of each other are said together, a tenth of a second after the
+// first: the screen reader would cut each off with the next, and one beat of the game can move
+// the advice twice within a few milliseconds. A later text on the same topic replaces the
 // earlier one not yet said.
 class Announcer final : public QWidget {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
     void post(int topic, const QString& text);
     void cancel(int topic);
     bool isPending(int topic) const;
+    // Says what is pending now.
+    void flush();
 
     // The text said last, the name a screen reader reads.
     const QString& lastSaid() const { return said_; }
@@ -37,10 +41,8 @@ private:
         QString text;
     };
 
-    void flush();
-
     std::vector<Pending> pending_;
-    bool flushPosted_ = false;
+    QTimer settle_;
     QString said_;
 };
 

@@ -31,12 +31,15 @@ protected:
                          app.window(), [this](const QString& text) { spoken_.push_back(text); });
     }
 
-    // What the screen reader is told unasked while the steps run and the event loop after them.
+    // What the screen reader is told unasked of what the steps and the event loop after them
+    // do, without the tenth of a second that the announcer waits for more.
     std::vector<std::string> spokenAfter(const std::function<void()>& steps) {
         QCoreApplication::processEvents();
+        app.window()->accessibleTexts()->announcer().flush();
         spoken_.clear();
         steps();
         QCoreApplication::processEvents();
+        app.window()->accessibleTexts()->announcer().flush();
         std::vector<std::string> spoken;
         for (const QString& text : spoken_) {
             spoken.push_back(text.toStdString());
