@@ -29,6 +29,11 @@ QString describedBy(const QWidget* control) {
     return texts ? texts->description(control) : QString();
 }
 
+QString namedBy(const QWidget* control) {
+    const AccessibleTexts* texts = textsOf(control);
+    return texts ? texts->name(control) : QString();
+}
+
 class WindowAccessible final : public QAccessibleWidget {
 public:
     explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
@@ -70,9 +75,10 @@ public:
 
     QString text(QAccessible::Text which) const override {
         switch (which) {
-            case QAccessible::Name:
-                return label()->accessibleName().isEmpty() ? label()->text()
-                                                           : label()->accessibleName();
+            case QAccessible::Name: {
+                const QString name = namedBy(label());
+                return name.isEmpty() ? label()->text() : name;
+            }
             case QAccessible::Description:
                 return describedBy(label());
             default:

@@ -9,7 +9,8 @@ namespace forms::qt {
 // with a change event that its AT-SPI bridge sends without the text. In theirs:
 // - the window is a frame, and its children are the controls that show and the announcer;
 // - a label offers its text, with the place of each character on the screen;
-// - a button, a frame and a value display take their descriptions from AccessibleTexts;
+// - a value display takes its name, a button and a frame their descriptions, from
+//   AccessibleTexts;
 // - the announcer is a notification named by what it said last.
 void installAccessibleInterfaces();
 

@@ -118,10 +118,7 @@ AccessibleTexts::AccessibleTexts(QWidget* window, const Layout& layout,
         }
 
         QWidget* widget = controls_[index];
-        if (relations.caption) {
-            widget->setAccessibleName(toQString(layout.controls[*relations.caption].text));
-            widget->setAccessibleDescription(toQString(row.text));
-        } else if (relations.servedButton) {
+        if (relations.servedButton) {
             widget->setAccessibleName(
                 QStringLiteral("Units to %1").arg(captionOf(*relations.servedButton).toLower()));
         } else if (relations.framedButton) {
@@ -143,14 +140,17 @@ AccessibleTexts::AccessibleTexts(QWidget* window, const Layout& layout,
     }
 }
 
+QString AccessibleTexts::name(const QWidget* control) const {
+    const std::optional<std::size_t> index = indexOf(control);
+    const auto* label = qobject_cast<const QLabel*>(control);
+    return index && label && relations_[*index].caption ? valueName(*index, label->text())
+                                                        : QString();
+}
+
 QString AccessibleTexts::description(const QWidget* control) const {
     const std::optional<std::size_t> index = indexOf(control);
     if (!index) {
         return QString();
-    }
-    if (relations_[*index].caption) {
-        const auto* label = qobject_cast<const QLabel*>(control);
-        return label ? label->text() : QString();
     }
     for (std::size_t frame = 0; frame < relations_.size(); ++frame) {
         if ((frame == *index || relations_[frame].framedButton == *index) && lit_[frame]) {
@@ -242,6 +242,11 @@ std::optional<std::size_t> AccessibleTexts::indexOf(const QWidget* control) cons
     const auto found = std::find(controls_.begin(), controls_.end(), control);
     return found == controls_.end() ? std::nullopt
                                     : std::optional<std::size_t>(found - controls_.begin());
+}
+
+QString AccessibleTexts::valueName(std::size_t display, const QString& value) const {
+    const QString caption = toQString(layout_.controls[*relations_[display].caption].text);
+    return value.isEmpty() ? caption : QStringLiteral("%1 %2").arg(caption, value);
 }
 
 QString AccessibleTexts::captionOf(std::size_t index) const {

@@ -20,8 +20,8 @@ QString withoutAccessKey(const QString& caption);
 // The accessible names and descriptions of a window's controls, and what the window says to a
 // screen reader unasked. The layout table holds no names, so they are read off the window's
 // design, the way a sighted player reads it:
-// - a label with a border shows a value: it is named after the caption right above it, and its
-//   description is the value it shows;
+// - a label with a border shows a value: it is named by the caption right above it followed by
+//   the value, so that a reader that presents the label says both;
 // - a text box is named after the button right below it, whose units it holds;
 // - a shape that frames a button is named after that button; while the frame's back colour
 //   stands out from the window's, the frame and its button are described as "advised";
@@ -33,16 +33,18 @@ QString withoutAccessKey(const QString& caption);
 // written there, after its name when that is a caption.
 //
 // Descriptions change without a change event: Qt 6.4 sends the event with an object path in place
-// of the text, which a screen reader rejects. Readers fetch the current description when they
-// present a control, and the announcer says the change.
+// of the text, which a screen reader rejects, and Orca speaks a changed description only of the
+// control that has the focus. Readers fetch the current description when they present a control,
+// and the announcer says the change.
 class AccessibleTexts {
 public:
     // Names the controls, which must outlive this object, and puts an announcer on the window.
     AccessibleTexts(QWidget* window, const Layout& layout, std::vector<QWidget*> controls,
                     QColor windowBack);
 
-    // The description of a control the runtime leaves to this object: a value display, a button,
-    // a frame. Empty for any other widget.
+    // The name of a value display, and the description of a button or a frame, which change as
+    // the game goes. Empty for any other widget.
+    QString name(const QWidget* control) const;
     QString description(const QWidget* control) const;
     Announcer& announcer() const { return *announcer_; }
 
@@ -65,6 +67,7 @@ private:
     };
 
     QString captionOf(std::size_t index) const;
+    QString valueName(std::size_t display, const QString& value) const;
     std::optional<std::size_t> indexOf(const QWidget* control) const;
     void adviseButton(std::optional<std::size_t> button);
 

@@ -173,24 +173,29 @@ TEST_F(AccessibilityTest, EveryShownLabelOffersItsTextWhereItDrawsIt) {
     EXPECT_TRUE(shown(Label8).startsWith(QStringLiteral("Bid Ask Spread  =  ")));
 }
 
-TEST_F(AccessibilityTest, APriceOrCashDisplayIsNamedByItsCaptionAndDescribedByWhatItShows) {
+// A reader that presents one control says its name and role: the value must be in the name.
+TEST_F(AccessibilityTest, APriceOrCashDisplayIsNamedByItsCaptionAndTheValueItShows) {
     click(Command3);
     game().tmrAsk_Timer();
     game().cmdBuy_Click();
     game().tmrAsk_Timer();
-    for (const ControlId display : {lblAskPrice, lblBidPrice, lblCash}) {
-        SCOPED_TRACE(widget(display)->objectName().toStdString());
+    const std::vector<std::pair<ControlId, QString>> displays = {
+        {lblAskPrice, QStringLiteral("Asking Price")},
+        {lblBidPrice, QStringLiteral("Bidding Price")},
+        {lblCash, QStringLiteral("Cash Value Earned")},
+    };
+    for (const auto& [display, caption] : displays) {
+        SCOPED_TRACE(caption.toStdString());
         EXPECT_TRUE(shown(display).startsWith(QLatin1Char('$')) ||
                     shown(display).startsWith(QStringLiteral("($")))
             << shown(display).toStdString();
-        EXPECT_EQ(description(display), shown(display));
+        EXPECT_EQ(name(display), caption + QLatin1Char(' ') + shown(display));
+        EXPECT_EQ(description(display), QString());
     }
-    EXPECT_EQ(name(lblAskPrice), QStringLiteral("Asking Price"));
-    EXPECT_EQ(name(lblCash), QStringLiteral("Cash Value Earned"));
 
     click(Command2);
-    EXPECT_EQ(description(lblAskPrice), QString());
-    EXPECT_EQ(description(lblBidPrice), QString());
+    EXPECT_EQ(name(lblAskPrice), QStringLiteral("Asking Price")) << "Stop blanks the prices";
+    EXPECT_EQ(name(lblBidPrice), QStringLiteral("Bidding Price"));
 }
 
 TEST_F(AccessibilityTest, TheAdviceOfTheFramesIsReadAsTheirButtonsDescription) {
