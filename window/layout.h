@@ -110,6 +110,16 @@ consteval forms::TimerId timerNamed(std::string_view name) {
     }
     throw "no timer of that name";
 }
+consteval bool spokenRowsNameRows() {
+    for (const forms::SpokenRow& row : spoken) {
+        controlNamed(row.control);
+        if (!row.afterTimer.empty()) {
+            timerNamed(row.afterTimer);
+        }
+    }
+    return true;
+}
+static_assert(spokenRowsNameRows(), "every spoken row names a control, and a timer if any");
 }  // namespace detail
 
 namespace control {
