@@ -72,6 +72,14 @@ struct TimerRow {
     bool enabledAtCreation;
 };
 
+// A control whose new text a screen reader is told unasked, as the player would see it change.
+struct SpokenRow {
+    std::string_view control;
+    // Empty: every write of a text is spoken, the same text again included. A timer's name: only
+    // the first write after that timer was started or stopped.
+    std::string_view afterTimer;
+};
+
 struct Layout {
     std::string_view caption;
     Paint back;
@@ -79,6 +87,7 @@ struct Layout {
     int clientHeight;
     std::span<const ControlRow> controls;
     std::span<const TimerRow> timers;
+    std::span<const SpokenRow> spoken = {};
 };
 
 constexpr int twipsPerPixel = 15;

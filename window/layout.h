@@ -79,10 +79,17 @@ inline constexpr std::array<forms::TimerRow, 4> timers{{
     {"tmrEndOfGame", 60000, true},
 }};
 // clang-format on
+
+// The cash after every deal, and the time-left line as a game starts and as it ends; the rest
+// of the window is read on demand.
+inline constexpr std::array<forms::SpokenRow, 2> spoken{{
+    {"lblCash", ""},
+    {"lblTimeLeft", "tmrEndOfGame"},
+}};
 }  // namespace detail
 
 inline constexpr forms::Layout layout{
-    "Korvo", detail::teal, 9750, 7245, detail::controls, detail::timers,
+    "Korvo", detail::teal, 9750, 7245, detail::controls, detail::timers, detail::spoken,
 };
 
 namespace detail {
@@ -103,6 +110,16 @@ consteval forms::TimerId timerNamed(std::string_view name) {
     }
     throw "no timer of that name";
 }
+consteval bool spokenRowsNameRows() {
+    for (const forms::SpokenRow& row : spoken) {
+        controlNamed(row.control);
+        if (!row.afterTimer.empty()) {
+            timerNamed(row.afterTimer);
+        }
+    }
+    return true;
+}
+static_assert(spokenRowsNameRows(), "every spoken row names a control, and a timer if any");
 }  // namespace detail
 
 namespace control {

@@ -99,6 +99,7 @@ void Application::finish() {
 
 void Application::setText(ControlId control, std::string_view text) {
     const QString newText = toQString(text);
+    window_->accessibleTexts()->textWritten(control, newText);
     if (window_->controlText(control) == newText) {
         return;
     }

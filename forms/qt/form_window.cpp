@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "forms/qt/accessible_interfaces.h"
 #include "forms/qt/command_button.h"
 #include "forms/qt/conversions.h"
 #include "forms/qt/shape_widget.h"
@@ -36,6 +37,7 @@ FormWindow::FormWindow(const Layout& layout)
     // The back colour is painted rather than set in the palette, so that a control left at its
     // platform colours does not inherit the window's.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installAccessibleInterfaces();
     setWindowTitle(toQString(layout.caption));
     setFixedSize(twipsToPixels(layout.clientWidth), twipsToPixels(layout.clientHeight));
 
@@ -47,7 +49,7 @@ FormWindow::FormWindow(const Layout& layout)
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
-    accessibleTexts_.emplace(layout, controls_, back_);
+    accessibleTexts_.emplace(this, layout, controls_, back_);
 
     timers_.reserve(layout.timers.size());
     for (std::size_t index = 0; index < layout.timers.size(); ++index) {
@@ -61,6 +63,14 @@ QWidget* FormWindow::control(ControlId id) const {
 
 const ControlRow& FormWindow::row(ControlId id) const {
     return layout_.controls[id.index];
+}
+
+const AccessibleTexts* FormWindow::accessibleTexts() const {
+    return accessibleTexts_ ? &*accessibleTexts_ : nullptr;
+}
+
+AccessibleTexts* FormWindow::accessibleTexts() {
+    return accessibleTexts_ ? &*accessibleTexts_ : nullptr;
 }
 
 QWidget* FormWindow::createControl(ControlId id) {
@@ -207,7 +217,6 @@ void FormWindow::setControlText(ControlId id, const QString& text) {
         case ControlKind::Shape:
             break;
     }
-    accessibleTexts_->textChanged(id, text);
 }
 
 void FormWindow::setControlBackColour(ControlId id, BgrColour colour) {
@@ -235,6 +244,7 @@ void FormWindow::setInputProblem(ControlId textBox, const QString& reason) {
     const QColor normal = resolvePaint(row(textBox).fore).value_or(palette().color(QPalette::Text));
     setPaletteColour(widget, QPalette::Text, reason.isEmpty() ? normal : QColor(Qt::red));
     widget->setToolTip(reason);
+    accessibleTexts_->inputProblemChanged(textBox, reason);
 }
 
 void FormWindow::setTimerEnabled(TimerId id, bool enabled) {
@@ -247,6 +257,7 @@ void FormWindow::setTimerEnabled(TimerId id, bool enabled) {
     } else {
         timer->stop();
     }
+    accessibleTexts_->timerSwitched(id);
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {

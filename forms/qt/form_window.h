@@ -23,6 +23,8 @@ public:
 
     QWidget* control(ControlId id) const;
     const ControlRow& row(ControlId id) const;
+    const AccessibleTexts* accessibleTexts() const;
+    AccessibleTexts* accessibleTexts();
 
     QString controlText(ControlId id) const;
     void setControlText(ControlId id, const QString& text);

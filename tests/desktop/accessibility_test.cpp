@@ -1,9 +1,14 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QCoreApplication>
+#include <QSet>
 #include <QTest>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "forms/qt/announcer.h"
 #include "tests/desktop/desktop_test.h"
 
 namespace {
@@ -18,7 +23,27 @@ QString accessibleText(QWidget* widget, QAccessible::Text which) {
 
 class AccessibilityTest : public DesktopTest {
 protected:
-    void SetUp() override { startWith(korvo::IcuLocale("en_US")); }
+    void SetUp() override {
+        startWith(korvo::IcuLocale("en_US"));
+        QObject::connect(&app.window()->accessibleTexts()->announcer(), &forms::qt::Announcer::said,
+                         app.window(), [this](const QString& text) { spoken_.push_back(text); });
+    }
+
+    // What the screen reader is told unasked of what the steps and the event loop after them
+    // do, without the tenth of a second that the announcer waits for more.
+    std::vector<std::string> spokenAfter(const std::function<void()>& steps) {
+        QCoreApplication::processEvents();
+        app.window()->accessibleTexts()->announcer().flush();
+        spoken_.clear();
+        steps();
+        QCoreApplication::processEvents();
+        app.window()->accessibleTexts()->announcer().flush();
+        std::vector<std::string> spoken;
+        for (const QString& text : spoken_) {
+            spoken.push_back(text.toStdString());
+        }
+        return spoken;
+    }
 
     QString name(ControlId control) const {
         return accessibleText(widget(control), QAccessible::Name);
@@ -26,6 +51,9 @@ protected:
     QString description(ControlId control) const {
         return accessibleText(widget(control), QAccessible::Description);
     }
+
+private:
+    std::vector<QString> spoken_;
 };
 
 struct ControlCase {
@@ -73,43 +101,99 @@ TEST_F(AccessibilityTest, EveryControlOfTheOpenedWindowSaysWhatItIs) {
 }
 
 // Walks the window as a screen reader does, so a control added later without a name shows up.
-TEST_F(AccessibilityTest, TheWindowAndEveryShownChildHaveANameOnceAGameRuns) {
+TEST_F(AccessibilityTest, TheFrameKorvoHoldsTheShownControlsAndTheAnnouncerOnly) {
     click(Command3);
     game().tmrAsk_Timer();
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(app.window());
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Korvo"));
-    int shownChildren = 0;
+
+    QSet<QString> shownNames;
+    for (const forms::ControlRow& row : korvo::layout.controls) {
+        if (row.visible) {
+            shownNames.insert(QString::fromUtf8(row.name.data(), row.name.size()));
+        }
+    }
+    QSet<QString> children;
+    int notifications = 0;
     for (int i = 0; i < window->childCount(); ++i) {
         QAccessibleInterface* child = window->child(i);
-        if (child->state().invisible) {
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(window->indexOfChild(child), i);
+        EXPECT_EQ(child->parent(), window);
+        if (child->role() == QAccessible::Notification) {
+            ++notifications;
             continue;
         }
-        ++shownChildren;
+        const QString objectName = child->object()->objectName();
+        children.insert(objectName);
+        EXPECT_FALSE(child->state().invisible) << objectName.toStdString();
         EXPECT_FALSE(child->text(QAccessible::Name).isEmpty())
-            << child->object()->objectName().toStdString() << " has no accessible name";
+            << objectName.toStdString() << " has no accessible name";
     }
-    EXPECT_EQ(shownChildren, 18) << "every control the player sees, and none of the hidden ones";
+    EXPECT_EQ(children, shownNames) << "every control the player sees, and none of the hidden ones";
+    EXPECT_EQ(notifications, 1);
 }
 
-TEST_F(AccessibilityTest, APriceOrCashDisplayIsNamedByItsCaptionAndDescribedByWhatItShows) {
+// Review reads a label through its text: the value, not only the caption that names it.
+TEST_F(AccessibilityTest, EveryShownLabelOffersItsTextWhereItDrawsIt) {
+    click(Command3);
+    game().tmrAsk_Timer();
+    app.setText(Label7, "3.5");
+    game().cmdBuy_Click();
+    game().tmrAsk_Timer();
+    for (const ControlId label :
+         {lblAskPrice, lblBidPrice, Label8, lblCash, lblTimeLeft, Label1, Label5}) {
+        SCOPED_TRACE(widget(label)->objectName().toStdString());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget(label));
+        QAccessibleTextInterface* text = accessible->textInterface();
+        ASSERT_NE(text, nullptr);
+        ASSERT_FALSE(shown(label).isEmpty());
+        EXPECT_EQ(text->text(0, text->characterCount()), shown(label));
+
+        const QRect onScreen(widget(label)->mapToGlobal(QPoint(0, 0)), widget(label)->size());
+        int lastRight = -1;
+        for (int offset = 0; offset < text->characterCount(); ++offset) {
+            const QRect box = text->characterRect(offset);
+            if (shown(label)[offset] == QLatin1Char(' ')) {
+                continue;
+            }
+            EXPECT_FALSE(box.isEmpty()) << "character " << offset;
+            EXPECT_TRUE(onScreen.contains(box)) << "character " << offset;
+            if (label != Label5) {  // the intro wraps onto a second line
+                EXPECT_GE(box.left(), lastRight) << "character " << offset;
+            }
+            lastRight = box.right();
+            EXPECT_EQ(text->offsetAtPoint(box.center()), offset);
+        }
+    }
+    EXPECT_TRUE(shown(Label8).startsWith(QStringLiteral("Bid Ask Spread  =  ")));
+}
+
+// A reader that presents one control says its name and role: the value must be in the name.
+TEST_F(AccessibilityTest, APriceOrCashDisplayIsNamedByItsCaptionAndTheValueItShows) {
     click(Command3);
     game().tmrAsk_Timer();
     game().cmdBuy_Click();
     game().tmrAsk_Timer();
-    for (const ControlId display : {lblAskPrice, lblBidPrice, lblCash}) {
-        SCOPED_TRACE(widget(display)->objectName().toStdString());
+    const std::vector<std::pair<ControlId, QString>> displays = {
+        {lblAskPrice, QStringLiteral("Asking Price")},
+        {lblBidPrice, QStringLiteral("Bidding Price")},
+        {lblCash, QStringLiteral("Cash Value Earned")},
+    };
+    for (const auto& [display, caption] : displays) {
+        SCOPED_TRACE(caption.toStdString());
         EXPECT_TRUE(shown(display).startsWith(QLatin1Char('$')) ||
                     shown(display).startsWith(QStringLiteral("-$")))
             << shown(display).toStdString();
-        EXPECT_EQ(description(display), shown(display));
+        EXPECT_EQ(name(display), caption + QLatin1Char(' ') + shown(display));
+        EXPECT_EQ(description(display), QString());
     }
-    EXPECT_EQ(name(lblAskPrice), QStringLiteral("Asking Price"));
-    EXPECT_EQ(name(lblCash), QStringLiteral("Cash Value Earned"));
 
     click(Command2);
-    EXPECT_EQ(description(lblAskPrice), QString());
-    EXPECT_EQ(description(lblBidPrice), QString());
+    EXPECT_EQ(name(lblAskPrice), QStringLiteral("Asking Price")) << "Stop blanks the prices";
+    EXPECT_EQ(name(lblBidPrice), QStringLiteral("Bidding Price"));
 }
 
 TEST_F(AccessibilityTest, TheAdviceOfTheFramesIsReadAsTheirButtonsDescription) {
@@ -152,6 +236,79 @@ TEST_F(AccessibilityTest, AUnitBoxWithoutANumberDescribesWhatIsWrong) {
     QTest::keyClicks(box, QStringLiteral("12"));
     EXPECT_EQ(description(txtAsk), QString());
     EXPECT_EQ(name(txtAsk), QStringLiteral("Units to buy"));
+}
+
+TEST_F(AccessibilityTest, AGameSaysItsStartEveryAdviceThatMovesEveryDealAndItsEnd) {
+    using Spoken = std::vector<std::string>;
+    EXPECT_EQ(spokenAfter([&] { click(Command3); }), Spoken{"Time Left: 59 sec"});
+    EXPECT_EQ(spokenAfter([&] { game().tmrClock_Timer(); }), Spoken{})
+        << "the clock is read on demand";
+
+    const Spoken buyAdvised{"Buy advised"};
+    const Spoken sellAdvised{"Sell advised"};
+    struct Step {
+        const char* spread;  // written to the spread carrier, as the bid tick writes it
+        Spoken spoken;
+    };
+    const std::vector<Step> steps = {
+        {"3.5", buyAdvised},  {"7", {}}, {"1", {}}, {"-12.25", sellAdvised}, {"", {}}, {"0.5", {}},
+        {"1.01", buyAdvised},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.spread);
+        EXPECT_EQ(spokenAfter([&] { app.setText(Label7, step.spread); }), step.spoken);
+    }
+
+    const Spoken cash = spokenAfter([&] { click(cmdBuy); });
+    ASSERT_FALSE(shown(lblCash).isEmpty());
+    EXPECT_EQ(cash, Spoken{"Cash Value Earned " + shown(lblCash).toStdString()});
+    EXPECT_EQ(spokenAfter([&] { click(cmdBuy); }), cash)
+        << "a deal on a spent quote leaves the cash as it was, and says so";
+
+    EXPECT_EQ(spokenAfter([&] { click(Command2); }), Spoken{"Time Left: 0"});
+    EXPECT_EQ(spokenAfter([&] { click(Command2); }), Spoken{}) << "nothing has stopped";
+    EXPECT_EQ(spokenAfter([&] {
+                  click(Command3);
+                  app.setText(Label7, "2");
+              }),
+              (Spoken{"Time Left: 59 sec. Buy advised"}))
+        << "a new game says its first advice again, together with what its start says";
+}
+
+TEST_F(AccessibilityTest, AnAdviceThatTurnsBackBeforeItIsSaidIsNotSaid) {
+    click(Command3);
+    EXPECT_EQ(spokenAfter([&] { app.setText(Label7, "3"); }),
+              std::vector<std::string>{"Buy advised"});
+    EXPECT_EQ(spokenAfter([&] {
+                  app.setText(Label7, "-3");
+                  app.setText(Label7, "4");
+              }),
+              std::vector<std::string>{});
+    EXPECT_EQ(spokenAfter([&] {
+                  app.setText(Label7, "-3");
+                  app.setText(Label7, "4");
+                  app.setText(Label7, "-5");
+              }),
+              std::vector<std::string>{"Sell advised"});
+}
+
+TEST_F(AccessibilityTest, AUnitBoxSaysOnceThatItStoppedHoldingANumber) {
+    QWidget* box = widget(txtBid);
+    box->setFocus();
+    const auto typed = [&](const char* keys) {
+        return spokenAfter([&] { QTest::keyClicks(box, QString::fromUtf8(keys)); });
+    };
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(typed("1"), std::vector<std::string>{});
+    EXPECT_EQ(typed("x"), std::vector<std::string>{"Enter a number of units"});
+    EXPECT_EQ(typed("yz"), std::vector<std::string>{}) << "said once, not at every key";
+    EXPECT_EQ(spokenAfter([&] {
+                  for (int i = 0; i < 3; ++i) {
+                      QTest::keyClick(box, Qt::Key_Backspace);
+                  }
+              }),
+              std::vector<std::string>{});
+    EXPECT_EQ(typed("-"), std::vector<std::string>{"Enter a number of units"});
 }
 
 }  // namespace

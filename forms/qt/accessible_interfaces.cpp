@@ -1,0 +1,271 @@
+#include "forms/qt/accessible_interfaces.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeySequence>
+#include <QLabel>
+#include <QTextLayout>
+#include <QTextOption>
+#include <vector>
+
+#include "forms/qt/accessible_texts.h"
+#include "forms/qt/announcer.h"
+#include "forms/qt/command_button.h"
+#include "forms/qt/form_window.h"
+#include "forms/qt/shape_widget.h"
+
+namespace forms::qt {
+
+namespace {
+
+const AccessibleTexts* textsOf(const QWidget* control) {
+    const auto* window = qobject_cast<const FormWindow*>(control->parentWidget());
+    return window ? window->accessibleTexts() : nullptr;
+}
+
+QString describedBy(const QWidget* control) {
+    const AccessibleTexts* texts = textsOf(control);
+    return texts ? texts->description(control) : QString();
+}
+
+QString namedBy(const QWidget* control) {
+    const AccessibleTexts* texts = textsOf(control);
+    return texts ? texts->name(control) : QString();
+}
+
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(shownChildren().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QWidget*> shown = shownChildren();
+        return index >= 0 && index < static_cast<int>(shown.size())
+                   ? QAccessible::queryAccessibleInterface(shown[static_cast<std::size_t>(index)])
+                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<QWidget*> shown = shownChildren();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (child && child->object() == shown[i]) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+private:
+    std::vector<QWidget*> shownChildren() const {
+        std::vector<QWidget*> shown;
+        for (QWidget* child : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isHidden() && !child->isWindow()) {
+                shown.push_back(child);
+            }
+        }
+        return shown;
+    }
+};
+
+class LabelAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text which) const override {
+        switch (which) {
+            case QAccessible::Name: {
+                const QString name = namedBy(label());
+                return name.isEmpty() ? label()->text() : name;
+            }
+            case QAccessible::Description:
+                return describedBy(label());
+            default:
+                return QAccessibleWidget::text(which);
+        }
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : QAccessibleWidget::interface_cast(type);
+    }
+
+    // A label's text can be read but not selected, and has no caret.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void scrollToSubstring(int, int) override {}
+
+    QString text(int startOffset, int endOffset) const override {
+        return label()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(label()->text().size()); }
+
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = offset;
+        *endOffset = offset;
+        return QString();
+    }
+
+    // In screen coordinates, as the label lays its text out: wrapped to its width, aligned as
+    // it aligns.
+    QRect characterRect(int offset) const override {
+        const QString shown = label()->text();
+        if (offset < 0 || offset >= shown.size()) {
+            return QRect();
+        }
+        const QRect area = label()->contentsRect();
+        QTextLayout layout(shown, label()->font());
+        QTextOption option(label()->alignment() & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(label()->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(area.width());
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        layout.endLayout();
+        const qreal top = label()->alignment() & Qt::AlignVCenter
+                              ? area.top() + (area.height() - height) / 2
+                              : area.top();
+        const QTextLine line = layout.lineForTextPosition(offset);
+        const qreal left = line.cursorToX(offset);
+        const qreal right = line.cursorToX(offset + 1);
+        const QRect local(qRound(area.left() + left), qRound(top + line.y()), qRound(right - left),
+                          qRound(line.height()));
+        return QRect(label()->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    int offsetAtPoint(const QPoint& point) const override {
+        for (int offset = 0; offset < characterCount(); ++offset) {
+            if (characterRect(offset).contains(point)) {
+                return offset;
+            }
+        }
+        return -1;
+    }
+
+private:
+    QLabel* label() const { return static_cast<QLabel*>(widget()); }
+};
+
+class ButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text which) const override {
+        switch (which) {
+            case QAccessible::Name:
+                return button()->accessibleName().isEmpty() ? withoutAccessKey(button()->text())
+                                                            : button()->accessibleName();
+            case QAccessible::Description:
+                return describedBy(button());
+            case QAccessible::Accelerator:
+                return QKeySequence::mnemonic(button()->text()).toString(QKeySequence::NativeText);
+            default:
+                return QAccessibleWidget::text(which);
+        }
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = button()->isDown();
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            button()->click();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override {
+        const QString accelerator = text(QAccessible::Accelerator);
+        return action == pressAction() && !accelerator.isEmpty()
+                   ? QStringList(accelerator)
+                   : QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+class ShapeAccessible final : public QAccessibleWidget {
+public:
+    explicit ShapeAccessible(QWidget* shape) : QAccessibleWidget(shape, QAccessible::Client) {}
+
+    QString text(QAccessible::Text which) const override {
+        return which == QAccessible::Description ? describedBy(widget())
+                                                 : QAccessibleWidget::text(which);
+    }
+};
+
+class AnnouncerAccessible final : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(Announcer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text which) const override {
+        return which == QAccessible::Name ? static_cast<Announcer*>(widget())->lastSaid()
+                                          : QAccessibleWidget::text(which);
+    }
+};
+
+// Only the form window's own widgets: every other widget keeps Qt's interface.
+QAccessibleInterface* formInterface(const QString&, QObject* object) {
+    if (auto* window = qobject_cast<FormWindow*>(object)) {
+        return new WindowAccessible(window);
+    }
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget || !qobject_cast<FormWindow*>(widget->parentWidget())) {
+        return nullptr;
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return new LabelAccessible(label);
+    }
+    if (auto* button = dynamic_cast<CommandButton*>(widget)) {
+        return new ButtonAccessible(button);
+    }
+    if (auto* shape = dynamic_cast<ShapeWidget*>(widget)) {
+        return new ShapeAccessible(shape);
+    }
+    if (auto* announcer = dynamic_cast<Announcer*>(widget)) {
+        return new AnnouncerAccessible(announcer);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void installAccessibleInterfaces() {
+    static const bool installed = [] {
+        QAccessible::installFactory(formInterface);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+}  // namespace forms::qt
