@@ -1,10 +1,11 @@
 #include "forms/qt/form_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QTimer>
 #include <algorithm>
 
 #include "forms/qt/command_button.h"
@@ -48,11 +49,9 @@ FormWindow::FormWindow(const Layout& layout)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
     accessibleTexts_.emplace(layout, controls_, back_);
-
-    timers_.reserve(layout.timers.size());
-    for (std::size_t index = 0; index < layout.timers.size(); ++index) {
-        createTimer(TimerId{index});
-    }
+    // Qt asks the focus widget whether it takes a key press before it matches the access keys;
+    // that question carries the repeat flag, which the shortcut event itself does not.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 QWidget* FormWindow::control(ControlId id) const {
@@ -131,7 +130,7 @@ QWidget* FormWindow::createTextBox(ControlId id, const ControlRow& controlRow) {
 }
 
 QWidget* FormWindow::createButton(ControlId id, const ControlRow& controlRow) {
-    auto* button = new CommandButton(this);
+    auto* button = new CommandButton(this, [this, id] { emit accessKeyPressed(id, keyRepeats_); });
     button->setColours(resolvePaint(controlRow.back), resolvePaint(controlRow.fore));
     button->setText(toQString(controlRow.text));
     connect(button, &QAbstractButton::clicked, this, [this, id] { emit clicked(id); });
@@ -143,20 +142,6 @@ QWidget* FormWindow::createShape(const ControlRow& controlRow) {
     return new ShapeWidget(
         resolvePaint(controlRow.back).value_or(platform.color(QPalette::Window)),
         resolvePaint(controlRow.fore).value_or(platform.color(QPalette::WindowText)), this);
-}
-
-void FormWindow::createTimer(TimerId id) {
-    const TimerRow& timerRow = layout_.timers[id.index];
-    auto* timer = new QTimer(this);
-    // The default coarse type may fire up to 5 % early and rounds long intervals to whole
-    // seconds; the game's clock and its end must keep their exact periods.
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(timerRow.intervalMs);
-    connect(timer, &QTimer::timeout, this, [this, id] { emit timedOut(id); });
-    timers_.push_back(timer);
-    if (timerRow.enabledAtCreation) {
-        timer->start();
-    }
 }
 
 std::vector<QWidget*> FormWindow::controlsInTabOrder() const {
@@ -237,16 +222,11 @@ void FormWindow::setInputProblem(ControlId textBox, const QString& reason) {
     widget->setToolTip(reason);
 }
 
-void FormWindow::setTimerEnabled(TimerId id, bool enabled) {
-    QTimer* timer = timers_.at(id.index);
-    if (enabled == timer->isActive()) {
-        return;
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        keyRepeats_ = static_cast<QKeyEvent*>(event)->isAutoRepeat();
     }
-    if (enabled) {
-        timer->start();
-    } else {
-        timer->stop();
-    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {

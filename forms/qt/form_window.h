@@ -7,18 +7,16 @@
 #include "forms/layout.h"
 #include "forms/qt/accessible_texts.h"
 
-class QTimer;
-
 namespace forms::qt {
 
 // The top-level window built from a layout table: every control as a child widget stacked in
-// table order (later rows on top), every timer as a precise QTimer. It reports what the player
-// and the timers do through its signals and leaves what that means to the runtime.
+// table order (later rows on top). It reports what the player does through its signals and
+// leaves what that means to the runtime, which also keeps the table's timers.
 class FormWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    // Creates every control and starts the timers the table marks enabled.
+    // Creates every control.
     explicit FormWindow(const Layout& layout);
 
     QWidget* control(ControlId id) const;
@@ -29,16 +27,18 @@ public:
     void setControlBackColour(ControlId id, BgrColour colour);
     void setInputProblem(ControlId textBox, const QString& reason);
 
-    void setTimerEnabled(TimerId id, bool enabled);
-
 signals:
+    // A click by the mouse, or by assistive technology.
     void clicked(forms::ControlId button);
+    // A press of the button's access key; autoRepeat when the keyboard repeats a held key.
+    void accessKeyPressed(forms::ControlId button, bool autoRepeat);
     // Only for text boxes whose row raises change.
     void edited(forms::ControlId textBox);
-    void timedOut(forms::TimerId timer);
+    // The player closed the window, or another client destroyed it.
     void closing();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -48,13 +48,13 @@ private:
     QWidget* createTextBox(ControlId id, const ControlRow& row);
     QWidget* createButton(ControlId id, const ControlRow& row);
     QWidget* createShape(const ControlRow& row);
-    void createTimer(TimerId id);
     std::vector<QWidget*> controlsInTabOrder() const;
 
     const Layout& layout_;
     QColor back_;
     std::vector<QWidget*> controls_;
-    std::vector<QTimer*> timers_;
+    // Whether the key press that Qt is matching against the access keys is a repeat.
+    bool keyRepeats_ = false;
     std::optional<AccessibleTexts> accessibleTexts_;
 };
 

@@ -23,6 +23,10 @@ std::optional<char> accessKeyOf(std::string_view caption) {
     return std::nullopt;
 }
 
+// How many presses of one button may wait at once before the next one merges into them.
+constexpr std::size_t clicksWaitingAtMost = 2;
+constexpr std::size_t repeatsWaitingAtMost = 1;
+
 bool sameLetter(char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) ==
            std::tolower(static_cast<unsigned char>(b));
@@ -109,10 +113,10 @@ void Runtime::click(ControlId button) {
     if (!accepting()) {
         return;
     }
-    post(Event::click(button));
+    postPress(button, clicksWaitingAtMost);
 }
 
-void Runtime::pressAccessKey(char letter) {
+void Runtime::pressAccessKey(char letter, KeyPress press) {
     if (!accepting()) {
         return;
     }
@@ -120,7 +124,8 @@ void Runtime::pressAccessKey(char letter) {
         const ControlRow& row = layout_->controls[i];
         const std::optional<char> key = accessKeyOf(row.text);
         if (row.kind == ControlKind::Button && key && sameLetter(*key, letter)) {
-            post(Event::click(ControlId{i}));
+            postPress(ControlId{i},
+                      press == KeyPress::AutoRepeat ? repeatsWaitingAtMost : posted_.max_size());
             return;
         }
     }
@@ -247,21 +252,36 @@ void Runtime::pump() {
     if (ended_) {
         throw ProgramEnded{};
     }
+    const bool atBound = pumpsDispatching_ >= pumpNestingLimit;
+    const TraceEntry::Kind kind = atBound ? TraceEntry::Kind::BoundPump : TraceEntry::Kind::Pump;
     if (frames_.empty()) {
-        record(TraceEntry::Kind::Pump, running(), 0, 0);
+        record(kind, running(), 0, 0);
     } else {
         Frame& running = frames_.back();
         ++running.pumps;
         const Frame frame = running;
-        record(TraceEntry::Kind::Pump, frame.handler, depth(), frame.pumps);
+        record(kind, frame.handler, depth(), frame.pumps);
         releaseInjections(frame);
     }
-    if (shown_) {
-        runRound();
+    if (shown_ && !atBound) {
+        dispatchWaiting();
     }
     if (ended_) {
         throw ProgramEnded{};
     }
+}
+
+void Runtime::dispatchWaiting() {
+    struct Nesting {
+        explicit Nesting(int& pumps) : pumps_(pumps) { ++pumps_; }
+        ~Nesting() { --pumps_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        int& pumps_;
+    };
+    const Nesting nesting(pumpsDispatching_);
+    deepestPumpNesting_ = std::max(deepestPumpNesting_, pumpsDispatching_);
+    runRound();
 }
 
 void Runtime::pause(std::chrono::milliseconds duration) {
@@ -359,6 +379,17 @@ void Runtime::checkEvent(const Event& event) const {
 void Runtime::post(Event event) {
     checkEvent(event);
     posted_.push_back({std::move(event), nextSequence_++});
+}
+
+void Runtime::postPress(ControlId button, std::size_t mostWaiting) {
+    const auto waiting = std::count_if(posted_.begin(), posted_.end(), [button](const Posted& p) {
+        return p.event.kind == Event::Kind::Click && p.event.index == button.index;
+    });
+    if (static_cast<std::size_t>(waiting) >= mostWaiting) {
+        ++mergedPresses_;
+        return;
+    }
+    post(Event::click(button));
 }
 
 void Runtime::drain() {
