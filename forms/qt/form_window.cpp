@@ -1,5 +1,7 @@
 #include "forms/qt/form_window.h"
 
+#include <xcb/xcb.h>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 #include "forms/qt/command_button.h"
 #include "forms/qt/conversions.h"
 #include "forms/qt/shape_widget.h"
+#include "forms/qt/text_box.h"
 
 namespace forms::qt {
 
@@ -52,6 +55,7 @@ FormWindow::FormWindow(const Layout& layout)
     // Qt asks the focus widget whether it takes a key press before it matches the access keys;
     // that question carries the repeat flag, which the shortcut event itself does not.
     QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 QWidget* FormWindow::control(ControlId id) const {
@@ -119,7 +123,10 @@ QWidget* FormWindow::createLabel(const ControlRow& controlRow) {
 }
 
 QWidget* FormWindow::createTextBox(ControlId id, const ControlRow& controlRow) {
-    auto* textBox = new QLineEdit(toQString(controlRow.text), this);
+    auto* textBox = new TextBox(toQString(controlRow.text), this);
+    if (controlRow.maxLength > 0) {
+        textBox->setMaxLength(controlRow.maxLength);
+    }
     textBox->setAlignment(toQtAlignment(controlRow.alignment));
     setPaletteColour(textBox, QPalette::Base, resolvePaint(controlRow.back));
     setPaletteColour(textBox, QPalette::Text, resolvePaint(controlRow.fore));
@@ -227,6 +234,21 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         keyRepeats_ = static_cast<QKeyEvent*>(event)->isAutoRepeat();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Another X client may destroy the window outright; Qt sends no close for that, and the
+// program would live on with no window.
+bool FormWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    constexpr std::uint8_t sentEventBit = 0x80;
+    if ((event->response_type & ~sentEventBit) == XCB_DESTROY_NOTIFY && internalWinId() != 0 &&
+        static_cast<const xcb_destroy_notify_event_t*>(message)->window == internalWinId()) {
+        emit closing();
+    }
+    return false;
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {

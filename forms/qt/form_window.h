@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -12,7 +13,7 @@ namespace forms::qt {
 // The top-level window built from a layout table: every control as a child widget stacked in
 // table order (later rows on top). It reports what the player does through its signals and
 // leaves what that means to the runtime, which also keeps the table's timers.
-class FormWindow final : public QWidget {
+class FormWindow final : public QWidget, public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
@@ -39,6 +40,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -32,6 +32,21 @@ bool sameLetter(char a, char b) {
            std::tolower(static_cast<unsigned char>(b));
 }
 
+// The text as a text box that takes at most maxLength characters keeps it; 0 takes any length.
+std::string_view cutToLength(std::string_view text, int maxLength) {
+    if (maxLength <= 0) {
+        return text;
+    }
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool startsACharacter = (static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u;
+        if (startsACharacter && characters++ == maxLength) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 void Runtime::start(Form& form) {
@@ -500,10 +515,12 @@ void Runtime::deliver(const Event& event) {
         dispatch(Handler::click(ControlId{event.index}));
     } else if (event.kind == Event::Kind::Edit) {
         Control& state = controls_[event.index];
-        if (state.text == event.text) {
+        const std::string_view text =
+            cutToLength(event.text, layout_->controls[event.index].maxLength);
+        if (state.text == text) {
             return;
         }
-        state.text = event.text;
+        state.text = text;
         if (layout_->controls[event.index].raisesChange) {
             dispatch(Handler::changed(ControlId{event.index}));
         }

@@ -33,7 +33,8 @@
 // - A pause moves the clock and dispatches nothing.
 // - A write that changes the text of a control whose row raises change runs changed() inside the
 //   write; writing the text it holds runs nothing. A player's edit is an event whose handler, on a
-//   real change of such a control, is changed().
+//   real change of such a control, is changed(). An edit of a text box whose row gives a longest
+//   text is cut to it, as the player's paste is.
 // - end(), or a close by the player, ends the program. ProgramEnded unwinds every running handler,
 //   including the one whose pump dispatched the close. Nothing runs afterwards (no handler, no pump
 //   dispatch, no change handler); pump() and end() throw again, driving calls do nothing and the
