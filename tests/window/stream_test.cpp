@@ -60,7 +60,8 @@ public:
             next_ += stream_.every;
         }
     }
-    milliseconds nextPress() const { return next_; }
+    // When the player next does something: a press of the stream or the click on Exit.
+    milliseconds nextMove() const { return exitAt_ ? std::min(next_, *exitAt_) : next_; }
     long presses() const { return presses_; }
     struct Line {
         milliseconds at;
@@ -135,7 +136,7 @@ void play(const Stream& stream, std::optional<milliseconds> exitAt, Played& play
     sim.click(Command3);
     sim.flush();
     while (!sim.ended() && sim.now() < stream.until) {
-        sim.advance(std::max(player.nextPress() - sim.now(), 1ms));
+        sim.advance(std::max(player.nextMove() - sim.now(), 1ms));
         player.postDue();
     }
     sim.runUntilIdle();
