@@ -21,10 +21,10 @@ namespace forms {
 // one level deeper than the handler that pumped, and the handlers it calls directly or through a
 // write that raises change are not. A pump made while this many pumps are dispatching further
 // out dispatches nothing and returns: what waits stays waiting, in order, for a shallower pump or
-// the next round of the loop. Human play nests four levels at most (a tick's pump, a second tick
-// there, a deal there, the deal's own pump); the bound is reached only by a held key or a click
-// stream, and at the bound every backend's deepest chain of handlers stays far inside a 1 MiB
-// stack (docs/reliability.md gives the figures).
+// the next round of the loop. Human play nests three levels, four at the most (a tick's pump, the
+// other tick there, a deal there, the deal's own pump); only a held key or a click stream meets
+// the bound, and there the deepest chain of handlers stays far inside a 1 MiB stack on every
+// backend (docs/reliability.md gives the figures).
 inline constexpr int pumpNestingLimit = 16;
 
 class Runtime;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -22,6 +23,7 @@ std::uint64_t clockNanoseconds() {
 // contract in forms/sim/runtime.h).
 constexpr std::size_t clicksWaitingAtMost = 2;
 constexpr std::size_t repeatsWaitingAtMost = 1;
+constexpr std::size_t singlesWaitingAtMost = std::numeric_limits<std::size_t>::max();
 
 }  // namespace
 
@@ -56,7 +58,7 @@ void Application::start(Form& form) {
                      [this](ControlId button) { pressButton(button, clicksWaitingAtMost); });
     QObject::connect(
         window, &FormWindow::accessKeyPressed, window, [this](ControlId button, bool autoRepeat) {
-            pressButton(button, autoRepeat ? repeatsWaitingAtMost : waiting_.max_size());
+            pressButton(button, autoRepeat ? repeatsWaitingAtMost : singlesWaitingAtMost);
         });
     QObject::connect(window, &FormWindow::edited, window,
                      [this](ControlId textBox) { post(Waiting::Kind::Edit, textBox); });

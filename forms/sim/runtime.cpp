@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <stdexcept>
 
 namespace forms::sim {
@@ -26,6 +27,7 @@ std::optional<char> accessKeyOf(std::string_view caption) {
 // How many presses of one button may wait at once before the next one merges into them.
 constexpr std::size_t clicksWaitingAtMost = 2;
 constexpr std::size_t repeatsWaitingAtMost = 1;
+constexpr std::size_t singlesWaitingAtMost = std::numeric_limits<std::size_t>::max();
 
 bool sameLetter(char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) ==
@@ -140,7 +142,7 @@ void Runtime::pressAccessKey(char letter, KeyPress press) {
         const std::optional<char> key = accessKeyOf(row.text);
         if (row.kind == ControlKind::Button && key && sameLetter(*key, letter)) {
             postPress(ControlId{i},
-                      press == KeyPress::AutoRepeat ? repeatsWaitingAtMost : posted_.max_size());
+                      press == KeyPress::AutoRepeat ? repeatsWaitingAtMost : singlesWaitingAtMost);
             return;
         }
     }
