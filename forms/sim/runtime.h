@@ -17,9 +17,8 @@
 //   enabled one changes nothing.
 // - A pump, like each round of the event loop, dispatches what was waiting when it began: the ticks
 //   due, then the player's events (clicks, edits, closes) in posting order, each handler run to its
-//   end. What is posted or falls due meanwhile waits for the next pump or round. So does Qt's
-//   processEvents on Linux: one glib iteration, whose timer source fires only the timers expired
-//   when it starts and runs before the source of window-system events.
+//   end. What is posted or falls due meanwhile waits for the next pump or round. The Qt backend
+//   keeps the same rounds with a queue of its own (forms/qt/application.h).
 // - Nesting is bounded: a pump made while pumpNestingLimit pumps are dispatching further out
 //   dispatches nothing (traced as a pump at the bound); what waits stays waiting, in order, for a
 //   shallower pump or the next round. No event is dropped for it.
@@ -98,7 +97,8 @@ public:
     // Rounds of the event loop until nothing is waiting at the current instant.
     void runUntilIdle();
 
-    // A press of an access key: the first of a key held down, or one the keyboard repeats.
+    // A press of an access key that the player makes, or one the keyboard repeats while the key
+    // is held down.
     enum class KeyPress { Single, AutoRepeat };
 
     // The player's events; each waits for the next pump or round.
