@@ -298,4 +298,32 @@ TEST_F(EventDispatchTest, ARepeatedAccessKeyMergesIntoThePressThatWaitsAndSingle
     }
 }
 
+TEST_F(EventDispatchTest, ATextBoxCutsAPasteToItsLongestTextAndKeepsItsUndoHistoryShort) {
+    app.start(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
+    auto* box = static_cast<QLineEdit*>(app.widget(toy::control::units));
+    box->setFocus();
+
+    box->selectAll();
+    box->insert(QString(32767, QLatin1Char('7')));
+    EXPECT_EQ(box->text(), QString(toy::unitsMaxLength, QLatin1Char('7')));
+    EXPECT_TRUE(box->isUndoAvailable());
+
+    button(toy::control::go)->setFocus();
+    EXPECT_FALSE(box->isUndoAvailable()) << "losing the focus empties the history";
+    EXPECT_EQ(box->text(), QString(toy::unitsMaxLength, QLatin1Char('7')));
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    for (int edit = 2; edit < 100; edit += 2) {
+        QTest::keyClick(box, Qt::Key_1);
+        QTest::keyClick(box, Qt::Key_Backspace);
+    }
+    EXPECT_TRUE(box->isUndoAvailable()) << "99 edits are kept";
+    QTest::keyClick(box, Qt::Key_5);
+    EXPECT_FALSE(box->isUndoAvailable()) << "the 100th edit empties the history";
+    EXPECT_EQ(box->text(), QStringLiteral("77777775"));
+    EXPECT_EQ(box->cursorPosition(), toy::unitsMaxLength);
+}
+
 }  // namespace
