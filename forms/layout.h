@@ -64,6 +64,8 @@ struct ControlRow {
     std::optional<int> tabIndex;  // empty: the control takes no place in the tab order
     bool visible;
     bool raisesChange;  // the form's change handler runs when this control's text changes
+    int maxLength =
+        0;  // a text box's longest text, in characters, that the player can enter; 0: any
 };
 
 struct TimerRow {

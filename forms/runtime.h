@@ -16,6 +16,17 @@
 
 namespace forms {
 
+// How many pumps may be dispatching at one time, each inside a handler that the one before it
+// dispatched. The handlers the event loop itself runs count none; a handler that a pump runs is
+// one level deeper than the handler that pumped, and the handlers it calls directly or through a
+// write that raises change are not. A pump made while this many pumps are dispatching further
+// out dispatches nothing and returns: what waits stays waiting, in order, for a shallower pump or
+// the next round of the loop. Human play nests three levels, four at the most (a tick's pump, the
+// other tick there, a deal there, the deal's own pump); only a held key or a click stream meets
+// the bound, and there the deepest chain of handlers stays far inside a 1 MiB stack on every
+// backend (docs/reliability.md gives the figures).
+inline constexpr int pumpNestingLimit = 16;
+
 class Runtime;
 
 // A window's behaviour. The runtime builds the window from layout(), calls load() once, shows
@@ -57,7 +68,8 @@ public:
     // Enabling starts a period counted from now; disabling drops a tick not yet dispatched.
     virtual void setTimerEnabled(TimerId timer, bool enabled) = 0;
 
-    // Dispatches every event already waiting, each handler to its end, then returns.
+    // Dispatches every event already waiting, each handler to its end, then returns; at the
+    // nesting bound (pumpNestingLimit) dispatches nothing.
     virtual void pump() = 0;
 
     // Blocks the thread; nothing is dispatched meanwhile.

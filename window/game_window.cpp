@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <span>
 #include <string>
 
 #include "market/quotes.h"
@@ -26,6 +27,9 @@ constexpr std::string_view stoppedLine = "Time Left:  0 ";
 constexpr std::string_view spreadLinePrefix = "Bid Ask Spread  =  ";
 constexpr std::string_view unitBoxProblem = "Enter a number of units";
 constexpr int startingSeconds = 60;
+// Start and Stop empty the quote displays bid side first, a deal ask side first.
+constexpr std::array bidSideFirst{lblBidPrice, lblBidUnits, lblAskPrice, lblAskUnits};
+constexpr std::array askSideFirst{lblAskPrice, lblAskUnits, lblBidPrice, lblBidUnits};
 }  // namespace
 
 frmKorvo::frmKorvo(forms::Runtime& runtime, const market::Locale& locale)
@@ -91,7 +95,7 @@ void frmKorvo::Command3_Click() {
     state_.Cash = Money{};
     runtime_.reseedRandom();
     state_.TimeLeft = startingSeconds;
-    clearQuoteDisplays();
+    emptyQuoteDisplays(bidSideFirst);
     for (forms::TimerId timer : {tmrAsk, tmrBid, tmrClock, tmrEndOfGame}) {
         runtime_.setTimerEnabled(timer, false);
         runtime_.setTimerEnabled(timer, true);
@@ -180,7 +184,7 @@ void frmKorvo::cmdBuy_Click() {
     runtime_.setText(lblInventory, market::counterText(state_.Inventory));
     state_.AskPrice = Money{};
     state_.AskUnits = Money{};
-    clearQuoteDisplays();
+    emptyQuoteDisplays(askSideFirst);
 }
 
 void frmKorvo::cmdSell_Click() {
@@ -200,7 +204,7 @@ void frmKorvo::cmdSell_Click() {
     runtime_.setText(lblInventory, market::counterText(state_.Inventory));
     state_.BidPrice = Money{};
     state_.BidUnits = Money{};
-    clearQuoteDisplays();
+    emptyQuoteDisplays(askSideFirst);
 }
 
 void frmKorvo::txtAsk_Change() {
@@ -216,7 +220,7 @@ void frmKorvo::stopGame() {
     runtime_.setText(Label8, "");
     runtime_.setBackColour(Shape1, colour::teal);
     runtime_.setBackColour(Shape2, colour::teal);
-    clearQuoteDisplays();
+    emptyQuoteDisplays(bidSideFirst);
     for (forms::TimerId timer : {tmrAsk, tmrBid, tmrClock, tmrEndOfGame}) {
         runtime_.setTimerEnabled(timer, false);
     }
@@ -237,9 +241,8 @@ void frmKorvo::writeTimeLeft() {
                      std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
 }
 
-// None of these labels raises change, so the order in which they are emptied cannot be seen.
-void frmKorvo::clearQuoteDisplays() {
-    for (forms::ControlId display : {lblAskPrice, lblAskUnits, lblBidPrice, lblBidUnits}) {
+void frmKorvo::emptyQuoteDisplays(std::span<const forms::ControlId> inOrder) {
+    for (const forms::ControlId display : inOrder) {
         runtime_.setText(display, "");
     }
 }

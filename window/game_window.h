@@ -4,6 +4,8 @@
 // reacts to; each handler is a fixed list of steps, and their order matters wherever a pump, a
 // pause or a write to the hidden spread carrier Label7 sits between them.
 
+#include <span>
+
 #include "forms/runtime.h"
 #include "market/game_state.h"
 #include "market/locale.h"
@@ -39,7 +41,7 @@ public:
 private:
     void stopGame();
     void writeTimeLeft();
-    void clearQuoteDisplays();
+    void emptyQuoteDisplays(std::span<const forms::ControlId> inOrder);
     market::Money unitsOf(forms::ControlId unitBox) const;
     void showUnitBoxProblem(forms::ControlId unitBox);
 

@@ -36,6 +36,12 @@ inline constexpr Paint teal = Paint::fixed(colour::teal);
 inline constexpr Paint paleCyan = Paint::fixed(colour::paleCyan);
 inline constexpr Paint none{};
 
+// The longest text a unit box takes: a sign, the 15 whole digits of the Money range with 4 group
+// separators, a decimal separator and 11 decimals. No usable unit count needs more; a paste is cut
+// to it.
+constexpr int unitBoxLength = 32;
+constexpr int anyLength = 0;
+
 constexpr bool shown = true;
 constexpr bool hidden = false;
 constexpr bool quiet = false;
@@ -43,33 +49,33 @@ constexpr bool raisesChange = true;
 
 // clang-format off
 inline constexpr std::array<forms::ControlRow, 25> controls{{
-    // name         kind                  L      T     W     H    text                 back                              fore                        font        align               border          tab  visible  change
-    {"Label5",      ControlKind::Label,   1320,  360, 7215,  615, "",                  teal,                             none,                       normal12,   Alignment::Centre,  Border::None,   20,  shown,   quiet},
-    {"Label1",      ControlKind::Label,   2850, 1350, 1575,  345, "Asking Price",      teal,                             none,                       bold12,     Alignment::Left,    Border::None,    0,  shown,   quiet},
-    {"Label2",      ControlKind::Label,   5460, 1350, 1695,  345, "Bidding Price",     teal,                             none,                       bold12,     Alignment::Left,    Border::None,    2,  shown,   quiet},
-    {"lblAskPrice", ControlKind::Label,   2970, 1800, 1215,  375, "",                  Paint::windowBackground(),        Paint::windowText(),        normal12,   Alignment::Centre,  Border::Flat,    1,  shown,   quiet},
-    {"lblBidPrice", ControlKind::Label,   5670, 1800, 1215,  375, "",                  Paint::windowBackground(),        Paint::windowText(),        normal12,   Alignment::Centre,  Border::Flat,    3,  shown,   quiet},
-    {"Label8",      ControlKind::Label,   1710, 2700, 6465,  375, "",                  teal,                             none,                       bold13_5,   Alignment::Centre,  Border::None,   15,  shown,   quiet},
-    {"txtAsk",      ControlKind::TextBox, 1800, 3600, 1335,  375, "10",                none,                             none,                       normal12,   Alignment::Centre,  Border::None,   17,  shown,   raisesChange},
-    {"txtBid",      ControlKind::TextBox, 6720, 3600, 1335,  375, "10",                none,                             none,                       normal12,   Alignment::Centre,  Border::None,   18,  shown,   raisesChange},
-    {"Label10",     ControlKind::Label,   3360, 3780, 3135,  315, "Cash Value Earned", teal,                             none,                       bold12,     Alignment::Centre,  Border::None,   16,  shown,   quiet},
-    {"Shape1",      ControlKind::Shape,   1710, 4020, 1515,  825, "",                  teal,                             Paint::fixed(colour::silver), std::nullopt, Alignment::Left, Border::Flat, std::nullopt, shown, quiet},
-    {"Shape2",      ControlKind::Shape,   6630, 4020, 1515,  825, "",                  teal,                             Paint::fixed(colour::silver), std::nullopt, Alignment::Left, Border::Flat, std::nullopt, shown, quiet},
-    {"cmdBuy",      ControlKind::Button,  1800, 4140, 1335,  615, "&Buy",              Paint::fixed(colour::buyGreen),   none,                       bold12,     Alignment::Centre,  Border::None,   12,  shown,   quiet},
-    {"cmdSell",     ControlKind::Button,  6720, 4140, 1335,  615, "&Sell",             Paint::fixed(colour::sellRust),   none,                       bold12,     Alignment::Centre,  Border::None,   13,  shown,   quiet},
-    {"lblCash",     ControlKind::Label,   3990, 4230, 1935,  375, "",                  paleCyan,                         none,                       normal12,   Alignment::Centre,  Border::Sunken,  8,  shown,   quiet},
-    {"lblTimeLeft", ControlKind::Label,   3900, 5250, 2175,  315, "Time Left: 60 sec", teal,                             none,                       bold12,     Alignment::Centre,  Border::None,   11,  shown,   quiet},
-    {"Command3",    ControlKind::Button,  2490, 6030, 1425,  555, "Start",             none,                             none,                       normal9_75, Alignment::Centre,  Border::None,   22,  shown,   quiet},
-    {"Command2",    ControlKind::Button,  4245, 6030, 1425,  555, "Stop",              none,                             none,                       normal9_75, Alignment::Centre,  Border::None,   21,  shown,   quiet},
-    {"Command1",    ControlKind::Button,  6000, 6030, 1425,  555, "Exit",              none,                             none,                       normal9_75, Alignment::Centre,  Border::None,   19,  shown,   quiet},
+    // name         kind                  L      T     W     H    text                 back                              fore                        font        align               border          tab  visible  change        max
+    {"Label5",      ControlKind::Label,   1320,  360, 7215,  615, "",                  teal,                             none,                       normal12,   Alignment::Centre,  Border::None,   20,  shown,   quiet,        anyLength},
+    {"Label1",      ControlKind::Label,   2850, 1350, 1575,  345, "Asking Price",      teal,                             none,                       bold12,     Alignment::Left,    Border::None,    0,  shown,   quiet,        anyLength},
+    {"Label2",      ControlKind::Label,   5460, 1350, 1695,  345, "Bidding Price",     teal,                             none,                       bold12,     Alignment::Left,    Border::None,    2,  shown,   quiet,        anyLength},
+    {"lblAskPrice", ControlKind::Label,   2970, 1800, 1215,  375, "",                  Paint::windowBackground(),        Paint::windowText(),        normal12,   Alignment::Centre,  Border::Flat,    1,  shown,   quiet,        anyLength},
+    {"lblBidPrice", ControlKind::Label,   5670, 1800, 1215,  375, "",                  Paint::windowBackground(),        Paint::windowText(),        normal12,   Alignment::Centre,  Border::Flat,    3,  shown,   quiet,        anyLength},
+    {"Label8",      ControlKind::Label,   1710, 2700, 6465,  375, "",                  teal,                             none,                       bold13_5,   Alignment::Centre,  Border::None,   15,  shown,   quiet,        anyLength},
+    {"txtAsk",      ControlKind::TextBox, 1800, 3600, 1335,  375, "10",                none,                             none,                       normal12,   Alignment::Centre,  Border::None,   17,  shown,   raisesChange, unitBoxLength},
+    {"txtBid",      ControlKind::TextBox, 6720, 3600, 1335,  375, "10",                none,                             none,                       normal12,   Alignment::Centre,  Border::None,   18,  shown,   raisesChange, unitBoxLength},
+    {"Label10",     ControlKind::Label,   3360, 3780, 3135,  315, "Cash Value Earned", teal,                             none,                       bold12,     Alignment::Centre,  Border::None,   16,  shown,   quiet,        anyLength},
+    {"Shape1",      ControlKind::Shape,   1710, 4020, 1515,  825, "",                  teal,                             Paint::fixed(colour::silver), std::nullopt, Alignment::Left, Border::Flat, std::nullopt, shown, quiet,        anyLength},
+    {"Shape2",      ControlKind::Shape,   6630, 4020, 1515,  825, "",                  teal,                             Paint::fixed(colour::silver), std::nullopt, Alignment::Left, Border::Flat, std::nullopt, shown, quiet,        anyLength},
+    {"cmdBuy",      ControlKind::Button,  1800, 4140, 1335,  615, "&Buy",              Paint::fixed(colour::buyGreen),   none,                       bold12,     Alignment::Centre,  Border::None,   12,  shown,   quiet,        anyLength},
+    {"cmdSell",     ControlKind::Button,  6720, 4140, 1335,  615, "&Sell",             Paint::fixed(colour::sellRust),   none,                       bold12,     Alignment::Centre,  Border::None,   13,  shown,   quiet,        anyLength},
+    {"lblCash",     ControlKind::Label,   3990, 4230, 1935,  375, "",                  paleCyan,                         none,                       normal12,   Alignment::Centre,  Border::Sunken,  8,  shown,   quiet,        anyLength},
+    {"lblTimeLeft", ControlKind::Label,   3900, 5250, 2175,  315, "Time Left: 60 sec", teal,                             none,                       bold12,     Alignment::Centre,  Border::None,   11,  shown,   quiet,        anyLength},
+    {"Command3",    ControlKind::Button,  2490, 6030, 1425,  555, "Start",             none,                             none,                       normal9_75, Alignment::Centre,  Border::None,   22,  shown,   quiet,        anyLength},
+    {"Command2",    ControlKind::Button,  4245, 6030, 1425,  555, "Stop",              none,                             none,                       normal9_75, Alignment::Centre,  Border::None,   21,  shown,   quiet,        anyLength},
+    {"Command1",    ControlKind::Button,  6000, 6030, 1425,  555, "Exit",              none,                             none,                       normal9_75, Alignment::Centre,  Border::None,   19,  shown,   quiet,        anyLength},
     // Never shown, and placed outside the client area.
-    {"Label3",      ControlKind::Label,  10740, 1380, 1575,  315, "Num Units",         teal,                             none,                       bold12,     Alignment::Left,    Border::None,    4,  hidden,  quiet},
-    {"lblAskUnits", ControlKind::Label,  10770, 1650, 1305,  375, "",                  paleCyan,                         none,                       std::nullopt, Alignment::Left,  Border::Sunken,  5,  hidden,  quiet},
-    {"Label4",      ControlKind::Label,  12390, 1380, 1575,  315, "Num Units",         teal,                             none,                       bold12,     Alignment::Left,    Border::None,    6,  hidden,  quiet},
-    {"lblBidUnits", ControlKind::Label,  12480, 1680, 1305,  375, "",                  paleCyan,                         none,                       std::nullopt, Alignment::Left,  Border::Sunken,  7,  hidden,  quiet},
-    {"Label7",      ControlKind::Label,  14070, 1350,  615,  615, "",                  paleCyan,                         none,                       normal12,   Alignment::Left,    Border::Sunken, 14,  hidden,  raisesChange},
-    {"lblInventory",ControlKind::Label,   3300, 7650, 1215,  375, "",                  paleCyan,                         none,                       std::nullopt, Alignment::Left,  Border::Sunken, 10,  hidden,  quiet},
-    {"Label6",      ControlKind::Label,   2520, 7860, 2715,  315, "Minimize Inventory", teal,                            none,                       bold12,     Alignment::Centre,  Border::None,    9,  hidden,  quiet},
+    {"Label3",      ControlKind::Label,  10740, 1380, 1575,  315, "Num Units",         teal,                             none,                       bold12,     Alignment::Left,    Border::None,    4,  hidden,  quiet,        anyLength},
+    {"lblAskUnits", ControlKind::Label,  10770, 1650, 1305,  375, "",                  paleCyan,                         none,                       std::nullopt, Alignment::Left,  Border::Sunken,  5,  hidden,  quiet,        anyLength},
+    {"Label4",      ControlKind::Label,  12390, 1380, 1575,  315, "Num Units",         teal,                             none,                       bold12,     Alignment::Left,    Border::None,    6,  hidden,  quiet,        anyLength},
+    {"lblBidUnits", ControlKind::Label,  12480, 1680, 1305,  375, "",                  paleCyan,                         none,                       std::nullopt, Alignment::Left,  Border::Sunken,  7,  hidden,  quiet,        anyLength},
+    {"Label7",      ControlKind::Label,  14070, 1350,  615,  615, "",                  paleCyan,                         none,                       normal12,   Alignment::Left,    Border::Sunken, 14,  hidden,  raisesChange, anyLength},
+    {"lblInventory",ControlKind::Label,   3300, 7650, 1215,  375, "",                  paleCyan,                         none,                       std::nullopt, Alignment::Left,  Border::Sunken, 10,  hidden,  quiet,        anyLength},
+    {"Label6",      ControlKind::Label,   2520, 7860, 2715,  315, "Minimize Inventory", teal,                            none,                       bold12,     Alignment::Centre,  Border::None,    9,  hidden,  quiet,        anyLength},
 }};
 
 inline constexpr std::array<forms::TimerRow, 4> timers{{

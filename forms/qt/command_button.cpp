@@ -3,10 +3,12 @@
 #include <QEvent>
 #include <QPalette>
 #include <QShortcutEvent>
+#include <utility>
 
 namespace forms::qt {
 
-CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) {}
+CommandButton::CommandButton(QWidget* parent, std::function<void()> accessKeyPressed)
+    : QPushButton(parent), accessKeyPressed_(std::move(accessKeyPressed)) {}
 
 void CommandButton::setColours(std::optional<QColor> back, std::optional<QColor> fore) {
     if (!back) {
@@ -33,12 +35,12 @@ void CommandButton::setColours(std::optional<QColor> back, std::optional<QColor>
 
 bool CommandButton::event(QEvent* event) {
     // Qt's own handling animates the click: it arrives about 100 ms late and presses that come
-    // quickly merge into one. A player's every press must run the handler, at once.
+    // quickly merge into one. A player's every press must reach the runtime, at once.
     if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
         if (focusPolicy() & Qt::TabFocus) {
             setFocus(Qt::ShortcutFocusReason);
         }
-        click();
+        accessKeyPressed_();
         return true;
     }
     return QPushButton::event(event);

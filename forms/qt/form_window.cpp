@@ -1,16 +1,20 @@
 #include "forms/qt/form_window.h"
 
+#include <xcb/xcb.h>
+
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QTimer>
 #include <algorithm>
 
 #include "forms/qt/accessible_interfaces.h"
 #include "forms/qt/command_button.h"
 #include "forms/qt/conversions.h"
 #include "forms/qt/shape_widget.h"
+#include "forms/qt/text_box.h"
 
 namespace forms::qt {
 
@@ -50,11 +54,10 @@ FormWindow::FormWindow(const Layout& layout)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
     accessibleTexts_.emplace(this, layout, controls_, back_);
-
-    timers_.reserve(layout.timers.size());
-    for (std::size_t index = 0; index < layout.timers.size(); ++index) {
-        createTimer(TimerId{index});
-    }
+    // Qt asks the focus widget whether it takes a key press before it matches the access keys;
+    // that question carries the repeat flag, which the shortcut event itself does not.
+    QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 QWidget* FormWindow::control(ControlId id) const {
@@ -130,7 +133,10 @@ QWidget* FormWindow::createLabel(const ControlRow& controlRow) {
 }
 
 QWidget* FormWindow::createTextBox(ControlId id, const ControlRow& controlRow) {
-    auto* textBox = new QLineEdit(toQString(controlRow.text), this);
+    auto* textBox = new TextBox(toQString(controlRow.text), this);
+    if (controlRow.maxLength > 0) {
+        textBox->setMaxLength(controlRow.maxLength);
+    }
     textBox->setAlignment(toQtAlignment(controlRow.alignment));
     setPaletteColour(textBox, QPalette::Base, resolvePaint(controlRow.back));
     setPaletteColour(textBox, QPalette::Text, resolvePaint(controlRow.fore));
@@ -141,7 +147,7 @@ QWidget* FormWindow::createTextBox(ControlId id, const ControlRow& controlRow) {
 }
 
 QWidget* FormWindow::createButton(ControlId id, const ControlRow& controlRow) {
-    auto* button = new CommandButton(this);
+    auto* button = new CommandButton(this, [this, id] { emit accessKeyPressed(id, keyRepeats_); });
     button->setColours(resolvePaint(controlRow.back), resolvePaint(controlRow.fore));
     button->setText(toQString(controlRow.text));
     connect(button, &QAbstractButton::clicked, this, [this, id] { emit clicked(id); });
@@ -153,20 +159,6 @@ QWidget* FormWindow::createShape(const ControlRow& controlRow) {
     return new ShapeWidget(
         resolvePaint(controlRow.back).value_or(platform.color(QPalette::Window)),
         resolvePaint(controlRow.fore).value_or(platform.color(QPalette::WindowText)), this);
-}
-
-void FormWindow::createTimer(TimerId id) {
-    const TimerRow& timerRow = layout_.timers[id.index];
-    auto* timer = new QTimer(this);
-    // The default coarse type may fire up to 5 % early and rounds long intervals to whole
-    // seconds; the game's clock and its end must keep their exact periods.
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(timerRow.intervalMs);
-    connect(timer, &QTimer::timeout, this, [this, id] { emit timedOut(id); });
-    timers_.push_back(timer);
-    if (timerRow.enabledAtCreation) {
-        timer->start();
-    }
 }
 
 std::vector<QWidget*> FormWindow::controlsInTabOrder() const {
@@ -247,16 +239,29 @@ void FormWindow::setInputProblem(ControlId textBox, const QString& reason) {
     accessibleTexts_->inputProblemChanged(textBox, reason);
 }
 
-void FormWindow::setTimerEnabled(TimerId id, bool enabled) {
-    QTimer* timer = timers_.at(id.index);
-    if (enabled == timer->isActive()) {
-        return;
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        keyRepeats_ = static_cast<QKeyEvent*>(event)->isAutoRepeat();
     }
-    if (enabled) {
-        timer->start();
-    } else {
-        timer->stop();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Another X client may destroy the window outright; Qt sends no close for that, and the
+// program would live on with no window.
+bool FormWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
     }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    constexpr std::uint8_t sentEventBit = 0x80;
+    if ((event->response_type & ~sentEventBit) == XCB_DESTROY_NOTIFY && internalWinId() != 0 &&
+        static_cast<const xcb_destroy_notify_event_t*>(message)->window == internalWinId()) {
+        emit closing();
+    }
+    return false;
+}
+
+void FormWindow::timerSwitched(TimerId id) {
     accessibleTexts_->timerSwitched(id);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -7,18 +8,16 @@
 #include "forms/layout.h"
 #include "forms/qt/accessible_texts.h"
 
-class QTimer;
-
 namespace forms::qt {
 
 // The top-level window built from a layout table: every control as a child widget stacked in
-// table order (later rows on top), every timer as a precise QTimer. It reports what the player
-// and the timers do through its signals and leaves what that means to the runtime.
-class FormWindow final : public QWidget {
+// table order (later rows on top). It reports what the player does through its signals and
+// leaves what that means to the runtime, which also keeps the table's timers.
+class FormWindow final : public QWidget, public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
-    // Creates every control and starts the timers the table marks enabled.
+    // Creates every control.
     explicit FormWindow(const Layout& layout);
 
     QWidget* control(ControlId id) const;
@@ -30,17 +29,22 @@ public:
     void setControlText(ControlId id, const QString& text);
     void setControlBackColour(ControlId id, BgrColour colour);
     void setInputProblem(ControlId textBox, const QString& reason);
-
-    void setTimerEnabled(TimerId id, bool enabled);
+    // The runtime started or stopped one of the table's timers; what is spoken follows some.
+    void timerSwitched(TimerId id);
 
 signals:
+    // A click by the mouse, or by assistive technology.
     void clicked(forms::ControlId button);
+    // A press of the button's access key; autoRepeat when the keyboard repeats a held key.
+    void accessKeyPressed(forms::ControlId button, bool autoRepeat);
     // Only for text boxes whose row raises change.
     void edited(forms::ControlId textBox);
-    void timedOut(forms::TimerId timer);
+    // The player closed the window, or another client destroyed it.
     void closing();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -50,13 +54,13 @@ private:
     QWidget* createTextBox(ControlId id, const ControlRow& row);
     QWidget* createButton(ControlId id, const ControlRow& row);
     QWidget* createShape(const ControlRow& row);
-    void createTimer(TimerId id);
     std::vector<QWidget*> controlsInTabOrder() const;
 
     const Layout& layout_;
     QColor back_;
     std::vector<QWidget*> controls_;
-    std::vector<QTimer*> timers_;
+    // Whether the key press that Qt is matching against the access keys is a repeat.
+    bool keyRepeats_ = false;
     std::optional<AccessibleTexts> accessibleTexts_;
 };
 

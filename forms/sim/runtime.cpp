@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <stdexcept>
 
 namespace forms::sim {
@@ -23,9 +24,29 @@ std::optional<char> accessKeyOf(std::string_view caption) {
     return std::nullopt;
 }
 
+// How many presses of one button may wait at once before the next one merges into them.
+constexpr std::size_t clicksWaitingAtMost = 2;
+constexpr std::size_t repeatsWaitingAtMost = 1;
+constexpr std::size_t singlesWaitingAtMost = std::numeric_limits<std::size_t>::max();
+
 bool sameLetter(char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) ==
            std::tolower(static_cast<unsigned char>(b));
+}
+
+// The text as a text box that takes at most maxLength characters keeps it; 0 takes any length.
+std::string_view cutToLength(std::string_view text, int maxLength) {
+    if (maxLength <= 0) {
+        return text;
+    }
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool startsACharacter = (static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u;
+        if (startsACharacter && characters++ == maxLength) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -109,10 +130,10 @@ void Runtime::click(ControlId button) {
     if (!accepting()) {
         return;
     }
-    post(Event::click(button));
+    postPress(button, clicksWaitingAtMost);
 }
 
-void Runtime::pressAccessKey(char letter) {
+void Runtime::pressAccessKey(char letter, KeyPress press) {
     if (!accepting()) {
         return;
     }
@@ -120,7 +141,8 @@ void Runtime::pressAccessKey(char letter) {
         const ControlRow& row = layout_->controls[i];
         const std::optional<char> key = accessKeyOf(row.text);
         if (row.kind == ControlKind::Button && key && sameLetter(*key, letter)) {
-            post(Event::click(ControlId{i}));
+            postPress(ControlId{i},
+                      press == KeyPress::AutoRepeat ? repeatsWaitingAtMost : singlesWaitingAtMost);
             return;
         }
     }
@@ -247,21 +269,36 @@ void Runtime::pump() {
     if (ended_) {
         throw ProgramEnded{};
     }
+    const bool atBound = pumpsDispatching_ >= pumpNestingLimit;
+    const TraceEntry::Kind kind = atBound ? TraceEntry::Kind::BoundPump : TraceEntry::Kind::Pump;
     if (frames_.empty()) {
-        record(TraceEntry::Kind::Pump, running(), 0, 0);
+        record(kind, running(), 0, 0);
     } else {
         Frame& running = frames_.back();
         ++running.pumps;
         const Frame frame = running;
-        record(TraceEntry::Kind::Pump, frame.handler, depth(), frame.pumps);
+        record(kind, frame.handler, depth(), frame.pumps);
         releaseInjections(frame);
     }
-    if (shown_) {
-        runRound();
+    if (shown_ && !atBound) {
+        dispatchWaiting();
     }
     if (ended_) {
         throw ProgramEnded{};
     }
+}
+
+void Runtime::dispatchWaiting() {
+    struct Nesting {
+        explicit Nesting(int& pumps) : pumps_(pumps) { ++pumps_; }
+        ~Nesting() { --pumps_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        int& pumps_;
+    };
+    const Nesting nesting(pumpsDispatching_);
+    deepestPumpNesting_ = std::max(deepestPumpNesting_, pumpsDispatching_);
+    runRound();
 }
 
 void Runtime::pause(std::chrono::milliseconds duration) {
@@ -359,6 +396,17 @@ void Runtime::checkEvent(const Event& event) const {
 void Runtime::post(Event event) {
     checkEvent(event);
     posted_.push_back({std::move(event), nextSequence_++});
+}
+
+void Runtime::postPress(ControlId button, std::size_t mostWaiting) {
+    const auto waiting = std::count_if(posted_.begin(), posted_.end(), [button](const Posted& p) {
+        return p.event.kind == Event::Kind::Click && p.event.index == button.index;
+    });
+    if (static_cast<std::size_t>(waiting) >= mostWaiting) {
+        ++mergedPresses_;
+        return;
+    }
+    post(Event::click(button));
 }
 
 void Runtime::drain() {
@@ -469,10 +517,12 @@ void Runtime::deliver(const Event& event) {
         dispatch(Handler::click(ControlId{event.index}));
     } else if (event.kind == Event::Kind::Edit) {
         Control& state = controls_[event.index];
-        if (state.text == event.text) {
+        const std::string_view text =
+            cutToLength(event.text, layout_->controls[event.index].maxLength);
+        if (state.text == text) {
             return;
         }
-        state.text = event.text;
+        state.text = text;
         if (layout_->controls[event.index].raisesChange) {
             dispatch(Handler::changed(ControlId{event.index}));
         }

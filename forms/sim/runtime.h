@@ -17,15 +17,23 @@
 //   enabled one changes nothing.
 // - A pump, like each round of the event loop, dispatches what was waiting when it began: the ticks
 //   due, then the player's events (clicks, edits, closes) in posting order, each handler run to its
-//   end. What is posted or falls due meanwhile waits for the next pump or round. So does Qt's
-//   processEvents on Linux: one glib iteration, whose timer source fires only the timers expired
-//   when it starts and runs before the source of window-system events.
+//   end. What is posted or falls due meanwhile waits for the next pump or round. The Qt backend
+//   keeps the same rounds with a queue of its own (forms/qt/application.h).
+// - Nesting is bounded: a pump made while pumpNestingLimit pumps are dispatching further out
+//   dispatches nothing (traced as a pump at the bound); what waits stays waiting, in order, for a
+//   shallower pump or the next round. No event is dropped for it.
+// - A held key or a click stream builds no backlog: an auto-repeated press of an access key that
+//   arrives while a press of its button still waits is merged into the waiting one, and so is a
+//   click that arrives while two clicks of its button still wait. A mouse has no repeat flag, but
+//   a player's fastest deliberate clicks, a double click, are two. A single press of an access
+//   key is always posted.
 // - A tick never runs nested inside its own timer's dispatch: met at a pump there, it is skipped
 //   (and traced) and its timer moves on, as in Qt's activateTimers.
 // - A pause moves the clock and dispatches nothing.
 // - A write that changes the text of a control whose row raises change runs changed() inside the
 //   write; writing the text it holds runs nothing. A player's edit is an event whose handler, on a
-//   real change of such a control, is changed().
+//   real change of such a control, is changed(). An edit of a text box whose row gives a longest
+//   text is cut to it, as the player's paste is.
 // - end(), or a close by the player, ends the program. ProgramEnded unwinds every running handler,
 //   including the one whose pump dispatched the close. Nothing runs afterwards (no handler, no pump
 //   dispatch, no change handler); pump() and end() throw again, driving calls do nothing and the
@@ -89,10 +97,14 @@ public:
     // Rounds of the event loop until nothing is waiting at the current instant.
     void runUntilIdle();
 
+    // A press of an access key that the player makes, or one the keyboard repeats while the key
+    // is held down.
+    enum class KeyPress { Single, AutoRepeat };
+
     // The player's events; each waits for the next pump or round.
     void click(ControlId button);
     // Alt with a letter: clicks the button whose caption marks that letter with '&', if any.
-    void pressAccessKey(char letter);
+    void pressAccessKey(char letter, KeyPress press = KeyPress::Single);
     void type(ControlId textBox, std::string_view text);
     void closeWindow();
 
@@ -116,6 +128,10 @@ public:
     // When the timer's next tick falls due; empty while it is disabled.
     std::optional<Duration> nextTickDue(TimerId timer) const;
     std::size_t randomDraws() const { return randomDraws_; }
+    // Presses merged into a waiting press of the same button (see the contract).
+    std::size_t mergedPresses() const { return mergedPresses_; }
+    // The most pumps that were dispatching at one time so far; never above pumpNestingLimit.
+    int deepestPumpNesting() const { return deepestPumpNesting_; }
     const Trace& trace() const { return trace_; }
     Trace& trace() { return trace_; }
     // The trace is recorded from the start. A speed run that never reads it may turn recording
@@ -167,6 +183,8 @@ private:
     void checkHandler(Handler handler) const;
     void checkEvent(const Event& event) const;
     void post(Event event);
+    void postPress(ControlId button, std::size_t mostWaiting);
+    void dispatchWaiting();
 
     void drain();
     bool waiting() const;
@@ -203,6 +221,9 @@ private:
     std::size_t scriptNext_ = 0;
     RandomSource random_;
     std::size_t randomDraws_ = 0;
+    std::size_t mergedPresses_ = 0;
+    int pumpsDispatching_ = 0;
+    int deepestPumpNesting_ = 0;
     Trace trace_;
     Duration now_{0};
     // The earliest due instant of an enabled timer, kept up to date by every change of a timer;

@@ -47,6 +47,9 @@ std::string Trace::describe(const TraceEntry& entry) const {
         case Kind::Pump:
             return marks('|', entry.depth) + "pump" +
                    (entry.number > 0 ? " " + std::to_string(entry.number) : std::string());
+        case Kind::BoundPump:
+            return marks('|', entry.depth) + "pump " + std::to_string(entry.number) +
+                   " at the bound";
         case Kind::Pause:
             return marks('|', entry.depth) + "pause " + std::to_string(entry.length.count()) + "ms";
         case Kind::End:

@@ -17,6 +17,7 @@ struct TraceEntry {
         Unwound,  // the handler was left by the end of the program
         Skipped,  // a tick fell due but did not run (see Runtime's contract)
         Pump,
+        BoundPump,  // a pump at the nesting bound: it dispatched nothing
         Pause,
         End,    // a handler called end()
         Close,  // the player's close of the window was dispatched
@@ -29,7 +30,7 @@ struct TraceEntry {
     // dispatched. Pump, Pause, End, Close: the depth of the handler running, 0 outside handlers.
     int depth;
     // Enter, Exit, Unwound: which dispatch of this handler it is, from 1. Pump: which pump of the
-    // running dispatch it is, from 1.
+    // running dispatch it is, from 1 (BoundPump likewise).
     int number;
     std::chrono::milliseconds at;      // virtual time
     std::chrono::milliseconds length;  // Pause
@@ -50,7 +51,8 @@ public:
     std::vector<std::string> calls() const;
 
     // Every entry with its virtual time in milliseconds: "@2000 > tick(tmrAsk)", "@2000 | pump 1",
-    // "@2000 | pause 50ms", "@2050 < tick(tmrAsk)", "@2050 << click(cmdBuy) (ended)",
+    // "@2000 | pause 50ms", "@2000 |||| pump 2 at the bound", "@2050 < tick(tmrAsk)", "@2050 <<
+    // click(cmdBuy) (ended)",
     // "@2050 >> tick(tmrAsk) skipped", "@2050 | end", "@2050 | close".
     std::vector<std::string> lines() const;
 

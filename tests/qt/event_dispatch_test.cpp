@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,123 @@ TEST_F(EventDispatchTest, EachPressOfTheAccessKeyRunsTheHandlerAtOnce) {
         QTest::keyClick(app.window(), Qt::Key_G, Qt::AltModifier);
         EXPECT_EQ(runsOf("cmdGo"), press) << "after press " << press;
     }
+}
+
+TEST_F(EventDispatchTest, TicksThatFellDueRunBeforeThePlayersEventsAtAPumpAndInARoundOfTheLoop) {
+    const auto pastDue = std::chrono::milliseconds{toy::fastIntervalMs + 30};
+    app.start(form);
+    form.onClick[toy::control::go.index] = [&] {
+        app.setTimerEnabled(toy::timer::fast, true);
+        queueClick(toy::control::other);
+        app.pause(pastDue);
+        app.pump();
+        app.setTimerEnabled(toy::timer::fast, false);
+    };
+    form.trace.clear();
+
+    button(toy::control::go)->click();
+
+    EXPECT_EQ(form.trace,
+              (Trace{"cmdGo", "  tmrFast", "  /tmrFast", "  cmdOther", "  /cmdOther", "/cmdGo"}));
+
+    form.onTick = [&] { app.setTimerEnabled(toy::timer::fast, false); };
+    form.trace.clear();
+    app.setTimerEnabled(toy::timer::fast, true);
+    queueClick(toy::control::other);
+    app.pause(pastDue);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(form.trace, (Trace{"tmrFast", "/tmrFast", "cmdOther", "/cmdOther"}));
+}
+
+TEST_F(EventDispatchTest, APumpAtTheNestingBoundDispatchesNothingAndTheClicksRunLaterInOrder) {
+    constexpr int clicks = 3 * forms::pumpNestingLimit;
+    int runs = 0;
+    int depth = 0;
+    int deepest = 0;
+    std::vector<int> order;
+    app.start(form);
+    form.onClick[toy::control::go.index] = [&] {
+        const int run = ++runs;
+        order.push_back(run);
+        deepest = std::max(deepest, ++depth);
+        if (run < clicks) {
+            queueClick(toy::control::go);
+        }
+        app.pump();
+        --depth;
+    };
+
+    button(toy::control::go)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs == clicks; }, 5000));
+
+    EXPECT_EQ(deepest, forms::pumpNestingLimit + 1) << "handlers nested, the outermost included";
+    std::vector<int> inOrder(clicks);
+    std::iota(inOrder.begin(), inOrder.end(), 1);
+    EXPECT_EQ(order, inOrder);
+}
+
+struct RepeatCase {
+    const char* what;
+    bool autoRepeat;
+    long runs;
+};
+
+TEST_F(EventDispatchTest, ARepeatedAccessKeyMergesIntoThePressThatWaitsAndSinglePressesAllRun) {
+    const std::vector<RepeatCase> cases = {
+        {"the keyboard repeats a held key", true, 2},
+        {"the player presses three times", false, 4},
+    };
+    for (const RepeatCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.start(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
+        bool pressedMeanwhile = false;
+        form.onClick[toy::control::go.index] = [&] {
+            if (pressedMeanwhile) {
+                return;
+            }
+            pressedMeanwhile = true;
+            for (int press = 0; press < 3; ++press) {
+                QTest::simulateEvent(app.window(), true, Qt::Key_G, Qt::AltModifier,
+                                     QStringLiteral("g"), c.autoRepeat);
+            }
+        };
+        form.trace.clear();
+
+        QTest::keyClick(app.window(), Qt::Key_G, Qt::AltModifier);
+        QTest::qWait(4 * toy::fastIntervalMs);
+
+        EXPECT_EQ(runsOf("cmdGo"), c.runs);
+    }
+}
+
+TEST_F(EventDispatchTest, ATextBoxCutsAPasteToItsLongestTextAndKeepsItsUndoHistoryShort) {
+    app.start(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
+    auto* box = static_cast<QLineEdit*>(app.widget(toy::control::units));
+    box->setFocus();
+
+    box->selectAll();
+    box->insert(QString(32767, QLatin1Char('7')));
+    EXPECT_EQ(box->text(), QString(toy::unitsMaxLength, QLatin1Char('7')));
+    EXPECT_TRUE(box->isUndoAvailable());
+
+    button(toy::control::go)->setFocus();
+    EXPECT_FALSE(box->isUndoAvailable()) << "losing the focus empties the history";
+    EXPECT_EQ(box->text(), QString(toy::unitsMaxLength, QLatin1Char('7')));
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    for (int edit = 2; edit < 100; edit += 2) {
+        QTest::keyClick(box, Qt::Key_1);
+        QTest::keyClick(box, Qt::Key_Backspace);
+    }
+    EXPECT_TRUE(box->isUndoAvailable()) << "99 edits are kept";
+    QTest::keyClick(box, Qt::Key_5);
+    EXPECT_FALSE(box->isUndoAvailable()) << "the 100th edit empties the history";
+    EXPECT_EQ(box->text(), QStringLiteral("77777775"));
+    EXPECT_EQ(box->cursorPosition(), toy::unitsMaxLength);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ constexpr std::array<ControlRow, 7> controls{{
     {"lblCarrier", ControlKind::Label, 2400, 300, 1800, 375, "", Paint::windowBackground(),
      Paint::windowText(), normal12, Alignment::Centre, Border::Sunken, 6, true, true},
     {"txtUnits", ControlKind::TextBox, 300, 1200, 1335, 375, "10", Paint{}, Paint{}, normal12,
-     Alignment::Centre, Border::None, 4, true, true},
+     Alignment::Centre, Border::None, 4, true, true, unitsMaxLength},
     {"Shape1", ControlKind::Shape, 2310, 1080, 1515, 825, "", Paint::fixed(adviceGreen),
      Paint::fixed(silver), std::nullopt, Alignment::Left, Border::None, std::nullopt, true, false},
     {"cmdGo", ControlKind::Button, 2400, 1200, 1335, 615, "&Go", Paint::fixed(goGreen), Paint{},

@@ -1,9 +1,9 @@
 #pragma once
 
 // A small window for the Qt runtime's tests: two labels (the second raises change), a text box
-// that raises change, a framed button with an access key, a second button, a hidden label and one
-// timer. Each handler records its entry and its normal exit, indented by nesting depth, and runs
-// the steps a test gives it.
+// that raises change and takes at most eight characters, a framed button with an access key, a
+// second button, a hidden label and one timer. Each handler records its entry and its normal exit,
+// indented by nesting depth, and runs the steps a test gives it.
 
 #include <functional>
 #include <map>
@@ -35,6 +35,7 @@ constexpr forms::BgrColour adviceGreen = 0x0000FF00;
 constexpr forms::BgrColour silver = 0x00C0C0C0;
 constexpr forms::BgrColour hiddenRed = 0x000000FF;
 constexpr int fastIntervalMs = 50;
+constexpr int unitsMaxLength = 8;
 
 const forms::Layout& toyLayout();
 

@@ -36,9 +36,49 @@ std::size_t injections(const PlayScript& script) {
                       [](const PlayStep& step) { return std::holds_alternative<AtPump>(step); }));
 }
 
-void apply(forms::sim::Runtime& sim, const PlayStep& step) {
+// Plays a Stream step: posts each press as it falls due, from the driving loop and, through the
+// watched runtime, from inside the handlers that pause and pump meanwhile.
+class StreamPlayer {
+public:
+    explicit StreamPlayer(forms::sim::Runtime& sim) : sim_(sim) {}
+
+    void play(const Stream& stream) {
+        stream_ = stream;
+        stream_.every = std::max(stream.every, 1ms);
+        next_ = sim_.now();
+        until_ = sim_.now() + stream.lasting;
+        first_ = true;
+        while (!sim_.ended() && sim_.now() < until_) {
+            postDue();
+            sim_.advance(std::max(next_ - sim_.now(), 1ms));
+        }
+        until_ = next_;
+    }
+
+    void postDue() {
+        for (; next_ < until_ && next_ <= sim_.now(); next_ += stream_.every) {
+            if (stream_.accessKey == 0) {
+                sim_.click(stream_.button);
+            } else {
+                sim_.pressAccessKey(stream_.accessKey,
+                                    first_ ? forms::sim::Runtime::KeyPress::Single
+                                           : forms::sim::Runtime::KeyPress::AutoRepeat);
+                first_ = false;
+            }
+        }
+    }
+
+private:
+    forms::sim::Runtime& sim_;
+    Stream stream_{};
+    std::chrono::milliseconds next_{0};
+    std::chrono::milliseconds until_{0};
+    bool first_ = true;
+};
+
+void apply(forms::sim::Runtime& sim, StreamPlayer& streams, const PlayStep& step) {
     std::visit(
-        [&sim](const auto& move) {
+        [&sim, &streams](const auto& move) {
             using Move = std::decay_t<decltype(move)>;
             if constexpr (std::is_same_v<Move, Advance>) {
                 sim.advance(move.duration);
@@ -52,6 +92,8 @@ void apply(forms::sim::Runtime& sim, const PlayStep& step) {
                 sim.type(move.textBox, move.text);
             } else if constexpr (std::is_same_v<Move, Close>) {
                 sim.closeWindow();
+            } else if constexpr (std::is_same_v<Move, Stream>) {
+                streams.play(move);
             } else if constexpr (std::is_same_v<Move, SameInstantOrder>) {
                 sim.setSameInstantOrder(move.order);
             } else if constexpr (std::is_same_v<Move, AtPump>) {
@@ -83,6 +125,8 @@ GameOutcome GamePlayer::play(const PlayScript& script, const Interposers& interp
     sim.setTraceRecorded(false);
     Referee referee(sim, gameLocale);
     WatchedRuntime watched(sim, referee);
+    StreamPlayer streams(sim);
+    watched.setMeanwhile([&streams] { streams.postDue(); });
     const std::unique_ptr<forms::Runtime> runtime =
         interposers.runtime ? interposers.runtime(watched) : nullptr;
     korvo::frmKorvo window(runtime ? *runtime : watched, gameLocale);
@@ -95,7 +139,7 @@ GameOutcome GamePlayer::play(const PlayScript& script, const Interposers& interp
     try {
         sim.start(form);
         for (; outcome.step < script.steps.size(); ++outcome.step) {
-            apply(sim, script.steps[outcome.step]);
+            apply(sim, streams, script.steps[outcome.step]);
             if (sim.ended()) {
                 referee.programEnded();
             }

@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
         "  %llu deals settled, %llu refused, %llu inventory steps held at the counter range\n"
         "  %llu spreads of exactly 1, %llu unit-box reads with no usable number, %llu games "
         "ended by Exit or a close\n"
+        "  %llu pumps made at the nesting bound\n"
         "  %.2f s on %u thread(s): %.0f games a second\n",
         static_cast<unsigned long long>(played),
         static_cast<unsigned long long>(options->firstSeed),
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(total.inventoryKept),
         static_cast<unsigned long long>(total.spreadsOfOne),
         static_cast<unsigned long long>(total.unusableReads),
-        static_cast<unsigned long long>(total.programEnds), seconds, options->jobs,
+        static_cast<unsigned long long>(total.programEnds),
+        static_cast<unsigned long long>(total.pumpsAtTheBound), seconds, options->jobs,
         static_cast<double>(played) / seconds);
     return 0;
 }

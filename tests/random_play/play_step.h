@@ -34,6 +34,15 @@ struct Type {
     std::string text;
 };
 struct Close {};
+// A sustained stream for a stretch of virtual time: a press every `every`, by a click on the
+// button, or by its access key held down (the first press single, the rest the keyboard's
+// repeats). Presses fall due also while a handler pauses or pumps, as a real player's do.
+struct Stream {
+    forms::ControlId button;
+    char accessKey = 0;  // 0: clicks
+    std::chrono::milliseconds every;
+    std::chrono::milliseconds lasting;
+};
 // Which of the timers that fall due at one instant is dispatched first.
 struct SameInstantOrder {
     std::vector<forms::TimerId> order;
@@ -48,8 +57,8 @@ struct ScriptedRandom {
     std::vector<float> values;
 };
 
-using PlayStep = std::variant<Advance, Flush, Click, AccessKey, Type, Close, SameInstantOrder,
-                              AtPump, ScriptedRandom>;
+using PlayStep = std::variant<Advance, Flush, Click, AccessKey, Type, Close, Stream,
+                              SameInstantOrder, AtPump, ScriptedRandom>;
 
 // The locale a game runs in: a decimal point with en_US money, or a decimal comma with euros.
 enum class Decimal { point, comma };

@@ -146,6 +146,7 @@ PlayTally& PlayTally::operator+=(const PlayTally& other) {
     unusableReads += other.unusableReads;
     injectionsMet += other.injectionsMet;
     programEnds += other.programEnds;
+    pumpsAtTheBound += other.pumpsAtTheBound;
     return *this;
 }
 
@@ -160,6 +161,10 @@ void Referee::entering(Handler handler) {
         fail("after the end", name(handler) + " ran after the program ended");
     }
     ++tally_.handlers;
+    if (pumpsRunning_ > forms::pumpNestingLimit) {
+        fail("nesting", name(handler) + " ran inside " + std::to_string(pumpsRunning_) +
+                            " pumps, past the bound of " + std::to_string(forms::pumpNestingLimit));
+    }
     if (handler.kind == Handler::Kind::Tick) {
         beforeTick(handler);
     }
@@ -265,6 +270,9 @@ void Referee::writing(ControlId control, std::string_view text) {
 }
 
 void Referee::pumping() {
+    if (pumpsRunning_++ == forms::pumpNestingLimit) {
+        ++tally_.pumpsAtTheBound;
+    }
     Frame& frame = frames_.back();
     ++frame.pumps;
     const Handler handler = frame.handler;
@@ -303,6 +311,7 @@ void Referee::pumping() {
 }
 
 void Referee::pumped() {
+    --pumpsRunning_;
     Frame& frame = frames_.back();
     frame.drawsBefore = draws_;
     if (frame.handler == sell && frame.pumps == 1) {

@@ -24,6 +24,7 @@
 // - TimeLeft is 60 from load, 59 after a Start and one less at each clock tick, 0 after Stop; the
 //   time-left line shows it, or the stopped line at 0. Only the end-of-game tick runs while no
 //   game plays, and only before the first Start or Stop.
+// - No handler runs inside more than pumpNestingLimit pumps.
 // - Once the program has ended, the game calls nothing on the runtime and no handler runs.
 
 #include <cstdint>
@@ -47,14 +48,15 @@ public:
 
 // What a game did, for the figures and for tests that want a case to be reached.
 struct PlayTally {
-    std::uint64_t handlers = 0;       // handler runs the runtime dispatched
-    std::uint64_t dealsSettled = 0;   // Buy and Sell clicks that moved the cash
-    std::uint64_t dealsRefused = 0;   // those whose value or new cash had no Money
-    std::uint64_t inventoryKept = 0;  // inventory steps that hit the counter range
-    std::uint64_t spreadsOfOne = 0;   // spread handler runs that read exactly 1
-    std::uint64_t unusableReads = 0;  // ticks that read a unit box holding no usable number
-    std::uint64_t injectionsMet = 0;  // events injected at a pump that reached their pump
-    std::uint64_t programEnds = 0;    // games that ended by Exit or a close mid-script
+    std::uint64_t handlers = 0;         // handler runs the runtime dispatched
+    std::uint64_t dealsSettled = 0;     // Buy and Sell clicks that moved the cash
+    std::uint64_t dealsRefused = 0;     // those whose value or new cash had no Money
+    std::uint64_t inventoryKept = 0;    // inventory steps that hit the counter range
+    std::uint64_t spreadsOfOne = 0;     // spread handler runs that read exactly 1
+    std::uint64_t unusableReads = 0;    // ticks that read a unit box holding no usable number
+    std::uint64_t injectionsMet = 0;    // events injected at a pump that reached their pump
+    std::uint64_t programEnds = 0;      // games that ended by Exit or a close mid-script
+    std::uint64_t pumpsAtTheBound = 0;  // pumps made while the nesting bound was reached
 
     PlayTally& operator+=(const PlayTally& other);
 };
@@ -131,6 +133,7 @@ private:
     const market::Locale& locale_;
     const market::GameState* state_ = nullptr;
     std::vector<Frame> frames_;
+    int pumpsRunning_ = 0;
 
     // The model.
     market::Money cash_;

@@ -121,6 +121,12 @@ std::string stepSource(const PlayStep& step) {
                        textExpression(move.text) + "}";
             } else if constexpr (std::is_same_v<Move, Close>) {
                 return "Close{}";
+            } else if constexpr (std::is_same_v<Move, Stream>) {
+                const std::string key =
+                    move.accessKey == 0 ? "0" : std::string("'") + move.accessKey + "'";
+                return "Stream{" + controlName(move.button.index) + ", " + key + ", " +
+                       std::to_string(move.every.count()) + "ms, " +
+                       std::to_string(move.lasting.count()) + "ms}";
             } else if constexpr (std::is_same_v<Move, SameInstantOrder>) {
                 std::string text = "SameInstantOrder{{";
                 for (std::size_t i = 0; i < move.order.size(); ++i) {

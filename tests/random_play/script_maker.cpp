@@ -243,6 +243,18 @@ void addDeal(Draws& draws, std::vector<PlayStep>& steps) {
     }
 }
 
+// A held Alt+B or Alt+S at the keyboard's 25 repeats a second, or a stream of clicks on a deal
+// or on Start, some faster than any handler can serve.
+Stream sustainedStream(Draws& draws) {
+    const milliseconds lasting(draws.between(1000, 20000));
+    if (draws.oneIn(2)) {
+        const bool buy = draws.oneIn(2);
+        return {buy ? cmdBuy : cmdSell, buy ? 'B' : 'S', milliseconds(40), lasting};
+    }
+    const forms::ControlId button = draws.oneIn(8) ? Command3 : (draws.oneIn(2) ? cmdBuy : cmdSell);
+    return {button, 0, milliseconds(draws.between(5, 150)), lasting};
+}
+
 }  // namespace
 
 PlayScript ScriptMaker::make(std::uint64_t seed) const {
@@ -300,8 +312,12 @@ PlayScript ScriptMaker::make(std::uint64_t seed) const {
             steps.emplace_back(Click{Command1});
         } else if (roll < 7555) {
             steps.emplace_back(Close{});
-        } else if (roll < 8900) {
+        } else if (roll < 8800) {
             steps.emplace_back(Type{unitBox(draws), unitText(draws, script.decimal)});
+        } else if (roll < 8900) {
+            const Stream stream = sustainedStream(draws);
+            steps.emplace_back(stream);
+            elapsed += stream.lasting;
         } else if (roll < 9500) {
             steps.emplace_back(injection(draws, script.decimal));
         } else if (roll < 9600) {

@@ -31,6 +31,9 @@ void WatchedRuntime::setTimerEnabled(forms::TimerId timer, bool enabled) {
 void WatchedRuntime::pump() {
     referee_.calling("pump");
     referee_.pumping();
+    if (meanwhile_) {
+        meanwhile_();
+    }
     try {
         runtime_.pump();
     } catch (const forms::ProgramEnded&) {
@@ -43,6 +46,9 @@ void WatchedRuntime::pump() {
 void WatchedRuntime::pause(std::chrono::milliseconds duration) {
     referee_.calling("pause");
     runtime_.pause(duration);
+    if (meanwhile_) {
+        meanwhile_();
+    }
 }
 
 void WatchedRuntime::end() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "forms/runtime.h"
 #include "forms/sim/runtime.h"
 #include "tests/random_play/referee.h"
@@ -12,6 +15,9 @@ class WatchedRuntime final : public forms::Runtime {
 public:
     WatchedRuntime(forms::sim::Runtime& runtime, Referee& referee)
         : runtime_(runtime), referee_(referee) {}
+
+    // What the player does while a handler pauses or pumps: run after a pause, before a pump.
+    void setMeanwhile(std::function<void()> meanwhile) { meanwhile_ = std::move(meanwhile); }
 
     void setText(forms::ControlId control, std::string_view text) override;
     std::string text(forms::ControlId control) const override;
@@ -27,6 +33,7 @@ public:
 private:
     forms::sim::Runtime& runtime_;
     Referee& referee_;
+    std::function<void()> meanwhile_;
 };
 
 }  // namespace random_play

@@ -1,7 +1,12 @@
+#include <algorithm>
+#include <string>
+
 #include "tests/sim/sim_fixture.h"
 
 namespace toy {
 namespace {
+
+using forms::sim::TraceEntry;
 
 class PumpTest : public SimTest {
 protected:
@@ -86,6 +91,41 @@ TEST_F(PumpTest, AnEventPostedDuringARoundOfTheLoopWaitsForTheNextRound) {
 
     sim.flush();
     EXPECT_EQ(calls(), (Strings{"> click(cmdGo)", "> click(cmdGo)"}));
+}
+
+TEST_F(PumpTest, APumpAtTheNestingBoundDispatchesNothingAndWhatWaitsRunsLaterInOrder) {
+    constexpr int clicks = 3 * forms::pumpNestingLimit;
+    int dispatched = 0;
+    form.on(Handler::click(cmdGo), [&] {
+        const int number = ++dispatched;
+        form.mark(std::to_string(number));
+        if (number < clicks) {
+            sim.type(txtUnits, std::to_string(number));  // a player's event that waits behind it
+            sim.click(cmdGo);
+        }
+        sim.pump();
+    });
+    sim.click(cmdGo);
+
+    sim.runUntilIdle();
+
+    EXPECT_EQ(sim.deepestPumpNesting(), forms::pumpNestingLimit);
+    Strings inOrder;
+    for (int number = 1; number <= clicks; ++number) {
+        inOrder.push_back(std::to_string(number));
+    }
+    EXPECT_EQ(form.marks, inOrder) << "every click ran, in the order of posting";
+    EXPECT_EQ(sim.text(txtUnits), std::to_string(clicks - 1));
+    const auto& entries = sim.trace().entries();
+    const auto boundPumps = std::count_if(entries.begin(), entries.end(), [](const auto& e) {
+        return e.kind == TraceEntry::Kind::BoundPump;
+    });
+    EXPECT_GT(boundPumps, 0);
+    for (const TraceEntry& entry : entries) {
+        if (entry.kind == TraceEntry::Kind::Enter) {
+            EXPECT_LE(entry.depth, forms::pumpNestingLimit + 1);
+        }
+    }
 }
 
 struct PauseCase {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -284,6 +285,45 @@ TEST(GameControl, TheEndOfTheGameLeavesTheCashAsItWas) {
         EXPECT_EQ(game.state().Cash, cash);
         EXPECT_EQ(game.text(lblCash), cashShown);
         EXPECT_EQ(game.state().Inventory, holding.inventory);
+    }
+}
+
+struct EmptyingCase {
+    const char* what;
+    std::function<void(SimWindow&)> act;
+    std::vector<forms::ControlId> order;
+};
+
+TEST(QuoteDisplayTest, EachHandlerEmptiesTheFourQuoteDisplaysInItsOwnOrder) {
+    const std::vector<forms::ControlId> bidSideFirst{lblBidPrice, lblBidUnits, lblAskPrice,
+                                                     lblAskUnits};
+    const std::vector<forms::ControlId> askSideFirst{lblAskPrice, lblAskUnits, lblBidPrice,
+                                                     lblBidUnits};
+    const std::vector<EmptyingCase> cases = {
+        {"Start", [](SimWindow& game) { game.click(Command3); }, bidSideFirst},
+        {"Stop", [](SimWindow& game) { game.click(Command2); }, bidSideFirst},
+        {"the end of the game", [](SimWindow& game) { game.sim.advance(60s); }, bidSideFirst},
+        {"Buy", [](SimWindow& game) { game.click(cmdBuy); }, askSideFirst},
+        {"Sell", [](SimWindow& game) { game.click(cmdSell); }, askSideFirst},
+    };
+    for (const EmptyingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimWindow game;
+        game.click(Command3);
+        game.playBeat(Money::whole(50), Money::whole(40));
+        game.recorder.clear();
+
+        c.act(game);
+
+        std::vector<forms::ControlId> emptied;
+        for (const auto& write : game.recorder.textWrites()) {
+            const bool quoteDisplay = std::find(bidSideFirst.begin(), bidSideFirst.end(),
+                                                write.control) != bidSideFirst.end();
+            if (quoteDisplay && write.text.empty()) {
+                emptied.push_back(write.control);
+            }
+        }
+        EXPECT_EQ(emptied, c.order);
     }
 }
 

@@ -110,5 +110,17 @@ TEST(UnitBox, AnUnusableTextGivesNoUnitsAndShowsItsCueUntilANumberReturns) {
     }
 }
 
+// A paste of any length is cut to 32 characters, room for any number of units the Money range
+// holds, written out with its group separators.
+TEST(UnitBox, TakesAtMostThirtyTwoCharacters) {
+    SimWindow game;
+    game.type(txtAsk, std::string(32767, '7'));
+    EXPECT_EQ(game.text(txtAsk), std::string(32, '7'));
+
+    const std::string widest = "-922,337,203,685,477.5807";
+    game.type(txtBid, widest);
+    EXPECT_EQ(game.text(txtBid), widest);
+}
+
 }  // namespace
 }  // namespace window_test
