@@ -25,6 +25,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <cstddef>
+#include <iterator>
 #include <random>
 
 namespace {

@@ -14,19 +14,18 @@
 // then as a binary PPM.
 //
 // --quiet-game MS clicks Start with XTEST and watches MS milliseconds with no other input: the
-// CPU time of all the program's threads against the wall time, the paints (one drawing batch of
-// the server is one paint), and how late each repaint of the time-left line is against the
-// 1000 ms grid that starts at the click, and each price's first repaint of a beat against the
-// 2000 ms grid. The grid's first point is the Start's own repaint; its last, where the game ends,
-// is left out: the end's own work lands on it.
+// CPU time of all the program's threads against the wall time; the paints (one drawing request
+// the server reports is one paint, and Qt sends one for each rectangle it flushes); and how late
+// each repaint of the time-left line is against the 1000 ms grid that starts at the click, and
+// each price's first repaint of a beat against the 2000 ms grid. The grid's first point is the
+// Start's own repaint; its last, where the game ends, is left out: the end's own work lands on it.
 //
 // --deal-game MS clicks Start and then, in every beat, 700 ms after it presses Alt+B and 600 ms
 // later clicks Sell: the time from each to the next repaint of the cash display.
 //
 // Prints one line of key=value figures, then one line "sample KIND INDEX MICROSECONDS" a sample,
-// INDEX the grid point or the deal's number.
-// With no window manager (Xvfb as the bench runs it) a top-level window maps as soon as it asks
-// to and keeps the input focus the probe gives it.
+// INDEX the grid point or the deal's number. With no window manager (Xvfb as the bench runs it)
+// a top-level window maps as soon as it asks to and keeps the input focus the probe gives it.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -171,8 +170,8 @@ bool overlaps(const XRectangle& a, const XRectangle& b) {
            b.y < a.y + a.height;
 }
 
-// One batch of drawing: the DAMAGE events of one request of the server, the last with more
-// unset, read at one moment.
+// One paint: the DAMAGE events of one drawing request of the server, the last with more unset,
+// stamped with the moment the first was read.
 struct Paint {
     Clock::time_point at;
     std::vector<XRectangle> areas;
@@ -267,7 +266,7 @@ public:
 
 private:
     // Reads the display's events until the deadline or until onPaint returns false, passing it
-    // each batch of drawing into the program's window. Also learns the window from its
+    // each paint of the program's window. Also learns the window from its
     // MapNotify, and watches every top-level window from its creation, so that no drawing before
     // the map is missed.
     void watch(Clock::time_point deadline, const std::function<bool(const Paint&)>& onPaint) {
