@@ -1,7 +1,7 @@
 // Whole simulated games per second on one thread: frmKorvo on the virtual-time runtime with the
-// fixed en_US-like locale, played by RandomPlayer, side by side with IdleForm (the same layout,
-// timers and moves, handlers that do nothing) as the baseline. Rounds alternate the two, each
-// round a batch of games with the same seeds for both; the medians of the rounds are printed.
+// game's locale fixed to en_US, played by RandomPlayer, side by side with IdleForm (the same
+// layout, timers and moves, handlers that do nothing) as the baseline. Rounds alternate the two,
+// each round a batch of games with the same seeds for both; the medians of the rounds are printed.
 //
 //   korvo_sim_games [--rounds N] [--games G] [--trace]
 //

@@ -1,6 +1,6 @@
 #pragma once
 
-// frmKorvo started on the virtual-time runtime with the fixed en_US-like locale, and the moves
+// frmKorvo started on the virtual-time runtime with the game's locale fixed to en_US, and the moves
 // the window tests make most: a click or an edit handled at once, the draws of one beat, the run
 // up to the next beat, and a picture of everything the window shows.
 
