@@ -1,0 +1,245 @@
+// The page's side of the web runtime (forms/web/runtime.cpp): it builds and updates the DOM as
+// the C++ side asks, and its listeners only post what the player did, to the C++ queue.
+
+mergeInto(LibraryManager.library, {
+  $FormsWeb__deps: ['malloc', 'free',
+                    'forms_web_post_click', 'forms_web_post_access_key', 'forms_web_post_edit'],
+  $FormsWeb: {
+    host: null,
+    window: null,
+    controls: [],
+    accessKeys: {},
+    wake: null,
+
+    hostElement: function() {
+      return document.getElementById('korvo') || document.body;
+    },
+
+    // The loop waits in forms_web_wait; what a listener posts ends the wait at once.
+    wakeLoop: function() {
+      var wake = FormsWeb.wake;
+      FormsWeb.wake = null;
+      if (wake) wake();
+    },
+
+    postClick: function(index) {
+      _forms_web_post_click(index);
+      FormsWeb.wakeLoop();
+    },
+
+    postEdit: function(index, text) {
+      var size = lengthBytesUTF8(text) + 1;
+      var buffer = _malloc(size);
+      stringToUTF8(text, buffer, size);
+      _forms_web_post_edit(index, buffer);
+      _free(buffer);
+      FormsWeb.wakeLoop();
+    },
+
+    onKeyDown: function(event) {
+      if (!event.altKey || event.ctrlKey || event.metaKey || !/^Key[A-Z]$/.test(event.code)) return;
+      var index = FormsWeb.accessKeys[event.code.charAt(3)];
+      if (index === undefined) return;
+      // The browser's own Alt shortcuts (a menu, a history step) must not take the press.
+      event.preventDefault();
+      event.stopPropagation();
+      FormsWeb.controls[index].focus();
+      _forms_web_post_access_key(index, event.repeat ? 1 : 0);
+      FormsWeb.wakeLoop();
+    },
+
+    // "&Buy" shows "Buy" with the B underlined; "&&" shows one '&'.
+    fillCaption: function(element, marked) {
+      element.textContent = '';
+      var letter = null;
+      var plain = '';
+      for (var i = 0; i < marked.length; ++i) {
+        var c = marked.charAt(i);
+        if (c === '&' && i + 1 < marked.length) {
+          c = marked.charAt(++i);
+          if (c !== '&' && letter === null) {
+            element.appendChild(document.createTextNode(plain));
+            var underlined = document.createElement('u');
+            underlined.textContent = c;
+            element.appendChild(underlined);
+            plain = '';
+            letter = c.toUpperCase();
+            continue;
+          }
+        }
+        plain += c;
+      }
+      element.appendChild(document.createTextNode(plain));
+      return letter;
+    },
+
+    // A label's text sits in a span that the label centres vertically, as the desktop does.
+    setLabelText: function(element, text) {
+      element.firstChild.textContent = text;
+    },
+  },
+
+  forms_web_build_window__deps: ['$FormsWeb'],
+  forms_web_build_window: function(caption, width, height, back) {
+    var host = FormsWeb.hostElement();
+    if (FormsWeb.window) FormsWeb.window.remove();
+    var notice = document.getElementById('korvo-closed');
+    if (notice) notice.remove();
+    document.title = UTF8ToString(caption);
+    var element = document.createElement('div');
+    element.className = 'korvo-window';
+    element.setAttribute('role', 'application');
+    element.setAttribute('aria-label', document.title);
+    element.style.width = width + 'px';
+    element.style.height = height + 'px';
+    var colour = UTF8ToString(back);
+    if (colour) element.style.backgroundColor = colour;
+    element.hidden = true;
+    host.appendChild(element);
+    FormsWeb.window = element;
+    FormsWeb.controls = [];
+    FormsWeb.accessKeys = {};
+    if (!FormsWeb.listening) {
+      document.addEventListener('keydown', FormsWeb.onKeyDown, true);
+      FormsWeb.listening = true;
+    }
+  },
+
+  forms_web_add_control__deps: ['$FormsWeb'],
+  forms_web_add_control: function(index, name, kind, left, top, width, height, text, back, fore,
+                                  fontPx, bold, centred, border, tabOrder, visible) {
+    var caption = UTF8ToString(text);
+    var element;
+    if (kind === 1) {
+      element = document.createElement('input');
+      element.type = 'text';
+      element.value = caption;
+      element.spellcheck = false;
+      element.autocomplete = 'off';
+      element.addEventListener('input', function() { FormsWeb.postEdit(index, element.value); });
+    } else if (kind === 2) {
+      element = document.createElement('button');
+      element.type = 'button';
+      var letter = FormsWeb.fillCaption(element, caption);
+      if (letter !== null) {
+        FormsWeb.accessKeys[letter] = index;
+        element.setAttribute('aria-keyshortcuts', 'Alt+' + letter);
+      }
+      element.addEventListener('click', function() { FormsWeb.postClick(index); });
+    } else {
+      element = document.createElement('div');
+      if (kind === 0) {
+        element.appendChild(document.createElement('span'));
+        FormsWeb.setLabelText(element, caption);
+      }
+    }
+    element.className = ['korvo-label', 'korvo-textbox', 'korvo-button', 'korvo-shape'][kind];
+    if (border === 1) element.classList.add('korvo-flat');
+    if (border === 2) element.classList.add('korvo-sunken');
+    element.classList.toggle('korvo-centred', centred !== 0);
+    element.dataset.name = UTF8ToString(name);
+    var style = element.style;
+    style.left = left + 'px';
+    style.top = top + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+    style.fontSize = fontPx + 'px';
+    style.fontWeight = bold ? 'bold' : 'normal';
+    var backColour = UTF8ToString(back);
+    var foreColour = UTF8ToString(fore);
+    if (backColour) {
+      style.backgroundColor = backColour;
+      if (kind === 2) element.classList.add('korvo-painted');
+    }
+    if (foreColour) {
+      if (kind === 3) style.borderColor = foreColour; else style.color = foreColour;
+    }
+    if (kind === 1 || kind === 2) element.tabIndex = tabOrder > 0 ? tabOrder : -1;
+    // A hidden control is never shown, nor read by a screen reader.
+    if (!visible) element.hidden = true;
+    FormsWeb.window.appendChild(element);
+    FormsWeb.controls[index] = element;
+  },
+
+  forms_web_show__deps: ['$FormsWeb'],
+  forms_web_show: function() {
+    FormsWeb.window.hidden = false;
+    var first = null;
+    FormsWeb.controls.forEach(function(element) {
+      if (element.tabIndex > 0 && !element.hidden && (first === null || element.tabIndex < first.tabIndex)) {
+        first = element;
+      }
+    });
+    if (first) first.focus();
+  },
+
+  forms_web_set_text__deps: ['$FormsWeb'],
+  forms_web_set_text: function(index, text) {
+    var element = FormsWeb.controls[index];
+    var value = UTF8ToString(text);
+    if (element.tagName === 'INPUT') {
+      element.value = value;
+    } else if (element.tagName === 'BUTTON') {
+      FormsWeb.fillCaption(element, value);
+    } else if (element.firstChild) {
+      FormsWeb.setLabelText(element, value);
+    }
+  },
+
+  forms_web_set_back__deps: ['$FormsWeb'],
+  forms_web_set_back: function(index, back) {
+    FormsWeb.controls[index].style.backgroundColor = UTF8ToString(back);
+  },
+
+  forms_web_set_problem__deps: ['$FormsWeb'],
+  forms_web_set_problem: function(index, reason) {
+    var element = FormsWeb.controls[index];
+    var text = UTF8ToString(reason);
+    element.classList.toggle('korvo-problem', text !== '');
+    element.title = text;
+    if (text) element.setAttribute('aria-invalid', 'true'); else element.removeAttribute('aria-invalid');
+  },
+
+  forms_web_close_window__deps: ['$FormsWeb'],
+  forms_web_close_window: function() {
+    document.removeEventListener('keydown', FormsWeb.onKeyDown, true);
+    FormsWeb.listening = false;
+    if (FormsWeb.window) FormsWeb.window.remove();
+    FormsWeb.window = null;
+    FormsWeb.controls = [];
+    var notice = document.createElement('div');
+    notice.id = 'korvo-closed';
+    notice.setAttribute('role', 'status');
+    var line = document.createElement('p');
+    line.textContent = 'The game has been closed.';
+    var again = document.createElement('button');
+    again.type = 'button';
+    again.textContent = 'Open it again';
+    again.addEventListener('click', function() { location.reload(); });
+    notice.appendChild(line);
+    notice.appendChild(again);
+    FormsWeb.hostElement().appendChild(notice);
+    again.focus();
+  },
+
+  forms_web_wait__deps: ['$FormsWeb', '$Asyncify'],
+  forms_web_wait: function(milliseconds) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (milliseconds <= 0) {
+        // A message is the browser's next task, with none of setTimeout's clamping.
+        var channel = new MessageChannel();
+        channel.port1.onmessage = function() { wakeUp(); };
+        channel.port2.postMessage(null);
+        return;
+      }
+      var timeout = null;
+      var once = function() {
+        if (timeout !== null) clearTimeout(timeout);
+        FormsWeb.wake = null;
+        wakeUp();
+      };
+      if (isFinite(milliseconds)) timeout = setTimeout(once, milliseconds);
+      FormsWeb.wake = once;
+    });
+  },
+});
