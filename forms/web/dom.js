@@ -11,6 +11,38 @@ mergeInto(LibraryManager.library, {
     accessKeys: {},
     wake: null,
 
+    // The look of every control, as the desktop's style draws it.
+    styleSheet: [
+      '.korvo-window { position: relative; overflow: hidden; flex: none; font-family: "Liberation Sans", sans-serif;',
+      '                background: #efefef; color: #000; }',
+      '.korvo-window > * { position: absolute; box-sizing: border-box; margin: 0; padding: 0;',
+      '                    font-family: inherit; line-height: normal; }',
+      '.korvo-window > [hidden] { display: none; }',
+      '.korvo-label { display: flex; align-items: center; justify-content: flex-start; text-align: left;',
+      '               white-space: pre-wrap; overflow: hidden; overflow-wrap: break-word; }',
+      '.korvo-label.korvo-centred { justify-content: center; text-align: center; }',
+      '.korvo-label > span { min-width: 0; }',
+      '.korvo-flat { border: 1px solid #000; }',
+      '.korvo-sunken { border: 2px solid; border-color: #808080 #ffffff #ffffff #808080;',
+      '                box-shadow: inset 1px 1px #404040; }',
+      '.korvo-textbox { border: 1px solid #b3b3b3; border-radius: 2px; background: #fff; color: #000;',
+      '                 padding: 0 3px; outline: none; }',
+      '.korvo-textbox:focus { border-color: #3080c0; }',
+      '.korvo-textbox.korvo-centred { text-align: center; }',
+      '.korvo-textbox.korvo-problem { color: #ff0000; }',
+      '.korvo-button { border: 1px solid #b0b0b0; border-radius: 2px; color: #000; cursor: default;',
+      '                background: linear-gradient(#fdfdfd, #ececec); }',
+      '.korvo-button:active { background: linear-gradient(#dedede, #e8e8e8); }',
+      '.korvo-button.korvo-painted { border: 2px outset; border-radius: 0;',
+      '                              background-image: none; }',
+      '.korvo-button.korvo-painted:active { border-style: inset; }',
+      '.korvo-button:focus { outline: none; }',
+      '.korvo-button:focus-visible { outline: 1px dotted #000; outline-offset: -5px; }',
+      '.korvo-shape { border: 1px solid; }',
+      '.korvo-announcer { position: absolute; width: 1px; height: 1px; overflow: hidden;',
+      '                   clip-path: inset(50%); white-space: nowrap; }',
+    ].join('\n'),
+
     hostElement: function() {
       return document.getElementById('korvo') || document.body;
     },
@@ -85,6 +117,12 @@ mergeInto(LibraryManager.library, {
     if (FormsWeb.window) FormsWeb.window.remove();
     var notice = document.getElementById('korvo-closed');
     if (notice) notice.remove();
+    if (!document.getElementById('forms-web-style')) {
+      var style = document.createElement('style');
+      style.id = 'forms-web-style';
+      style.textContent = FormsWeb.styleSheet;
+      document.head.appendChild(style);
+    }
     document.title = UTF8ToString(caption);
     var element = document.createElement('div');
     element.className = 'korvo-window';
@@ -149,7 +187,11 @@ mergeInto(LibraryManager.library, {
     var foreColour = UTF8ToString(fore);
     if (backColour) {
       style.backgroundColor = backColour;
-      if (kind === 2) element.classList.add('korvo-painted');
+      // A painted button's raised edge is shaded from its own colour, as on the desktop.
+      if (kind === 2) {
+        element.classList.add('korvo-painted');
+        style.borderColor = backColour;
+      }
     }
     if (foreColour) {
       if (kind === 3) style.borderColor = foreColour; else style.color = foreColour;
@@ -188,7 +230,9 @@ mergeInto(LibraryManager.library, {
 
   forms_web_set_back__deps: ['$FormsWeb'],
   forms_web_set_back: function(index, back) {
-    FormsWeb.controls[index].style.backgroundColor = UTF8ToString(back);
+    var element = FormsWeb.controls[index];
+    element.style.backgroundColor = UTF8ToString(back);
+    if (element.classList.contains('korvo-painted')) element.style.borderColor = UTF8ToString(back);
   },
 
   forms_web_set_problem__deps: ['$FormsWeb'],
