@@ -212,7 +212,7 @@ void Runtime::pump() {
     }
     const Snapshot waiting = snapshot();
     forms_web_wait(0);
-    // Before the window shows, as in load(), there is nothing a pump could serve yet.
+    // A pump in load(), before the window shows, dispatches nothing, as on the other backends.
     if (shown_ && depth_ < pumpNestingLimit) {
         serve(waiting);
     }
