@@ -17,6 +17,10 @@ void forms_web_set_text(std::size_t index, const char* text);
 void forms_web_set_back(std::size_t index, const char* back);
 void forms_web_set_problem(std::size_t index, const char* reason);
 void forms_web_close_window();
+void forms_web_set_name(std::size_t index, const char* name);
+void forms_web_set_description(std::size_t index, const char* description);
+// Speaks the text through the window's polite live region.
+void forms_web_announce(const char* text);
 
 // Gives the thread back to the browser until the time has passed or a listener posts; a wait
 // of 0 returns at the browser's next task, once it has painted if a frame was due.

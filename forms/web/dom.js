@@ -135,6 +135,14 @@ mergeInto(LibraryManager.library, {
     element.hidden = true;
     host.appendChild(element);
     FormsWeb.window = element;
+    // Outside the window's element, so that its children stay the controls in table order.
+    if (FormsWeb.announcer) FormsWeb.announcer.remove();
+    var announcer = document.createElement('div');
+    announcer.className = 'korvo-announcer';
+    announcer.setAttribute('aria-live', 'polite');
+    announcer.setAttribute('aria-atomic', 'true');
+    host.appendChild(announcer);
+    FormsWeb.announcer = announcer;
     FormsWeb.controls = [];
     FormsWeb.accessKeys = {};
     if (!FormsWeb.listening) {
@@ -197,10 +205,28 @@ mergeInto(LibraryManager.library, {
       if (kind === 3) style.borderColor = foreColour; else style.color = foreColour;
     }
     if (kind === 1 || kind === 2) element.tabIndex = tabOrder > 0 ? tabOrder : -1;
-    // A hidden control is never shown, nor read by a screen reader.
+    // A hidden control is never shown, nor read by a screen reader; a shape is only drawn.
     if (!visible) element.hidden = true;
+    if (kind === 3) element.setAttribute('aria-hidden', 'true');
     FormsWeb.window.appendChild(element);
     FormsWeb.controls[index] = element;
+  },
+
+  forms_web_set_name__deps: ['$FormsWeb'],
+  forms_web_set_name: function(index, name) {
+    FormsWeb.controls[index].setAttribute('aria-label', UTF8ToString(name));
+  },
+
+  forms_web_set_description__deps: ['$FormsWeb'],
+  forms_web_set_description: function(index, description) {
+    var element = FormsWeb.controls[index];
+    var text = UTF8ToString(description);
+    if (text) element.setAttribute('aria-description', text); else element.removeAttribute('aria-description');
+  },
+
+  forms_web_announce__deps: ['$FormsWeb'],
+  forms_web_announce: function(text) {
+    if (FormsWeb.announcer) FormsWeb.announcer.textContent = UTF8ToString(text).replace(/\s+/g, ' ').trim();
   },
 
   forms_web_show__deps: ['$FormsWeb'],
@@ -251,6 +277,8 @@ mergeInto(LibraryManager.library, {
     if (FormsWeb.window) FormsWeb.window.remove();
     FormsWeb.window = null;
     FormsWeb.controls = [];
+    if (FormsWeb.announcer) FormsWeb.announcer.remove();
+    FormsWeb.announcer = null;
     var notice = document.createElement('div');
     notice.id = 'korvo-closed';
     notice.setAttribute('role', 'status');

@@ -24,10 +24,12 @@
 // - A write that changes the text of a control whose row raises change runs changed() inside the
 //   write; writing the text it holds runs nothing. A player's edit is an event whose handler, on a
 //   real change, is changed().
+// - The window's polite live region speaks what Accessibility (accessibility.h) lists.
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,7 @@
 #include "forms/layout.h"
 #include "forms/random_source.h"
 #include "forms/runtime.h"
+#include "forms/web/accessibility.h"
 
 namespace forms::web {
 
@@ -111,10 +114,19 @@ private:
     void callForm(Call&& call);
     void waitForWork();
     void finish();
+    void speakAdvice(ControlId shape, BgrColour colour);
+    void speakStop();
 
     Form* form_ = nullptr;
     const Layout* layout_ = nullptr;
     std::vector<std::string> texts_;
+    std::optional<Accessibility> accessibility_;
+    BgrColour windowBack_ = 0;
+    std::vector<bool> advised_;
+    // Between the stop of the last running timer and the end of the handler that stopped it,
+    // the lines it writes, spoken together at the end.
+    bool stopping_ = false;
+    std::vector<std::string> stopLines_;
     std::vector<Timer> timers_;
     std::deque<Posted> posted_;
     std::uint64_t nextSequence_ = 0;

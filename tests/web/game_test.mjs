@@ -97,6 +97,14 @@ async function theWindowIsTheTable(page, table, check) {
 }
 
 async function aGame(page, table, check) {
+  check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.getAttribute('aria-label'))),
+              ['Units to buy', 'Units to sell'], 'the unit boxes are named after their buttons');
+  await page.evaluate(() => {
+    const announcer = document.querySelector('.korvo-announcer[aria-live="polite"]');
+    window.korvoSpoken = [];
+    new MutationObserver(() => window.korvoSpoken.push(announcer.textContent))
+        .observe(announcer, {childList: true, characterData: true, subtree: true});
+  });
   await page.click('[data-name="Command3"]');
   await waitText(page, 'lblTimeLeft', /^Time Left: 59 sec$/, 500);
   const started = Date.now();
@@ -108,6 +116,11 @@ async function aGame(page, table, check) {
   check.that(frames.includes(table.adviceGreen) || /= +1$/.test(spread),
              'a beat lights a frame green', `${frames} for "${spread}"`);
   check.equal(await textOf(page, 'lblTimeLeft'), 'Time Left: 57 sec', 'the clock after two beats');
+  const advised = await page.evaluate(() => [...document.querySelectorAll('[aria-description="advised"]')]
+                                              .map((e) => e.dataset.name));
+  const spokenAdvice = await page.evaluate(() => window.korvoSpoken.filter((t) => / advised$/.test(t)));
+  check.that(advised.length === 1 || /= +1$/.test(spread), 'the advised button is described so', advised);
+  check.that(spokenAdvice.length === advised.length, 'the advice is spoken', spokenAdvice);
 
   const before = await textOf(page, 'lblCash');
   await page.keyboard.down('Alt');
@@ -117,6 +130,8 @@ async function aGame(page, table, check) {
                              {timeout: 1000}, before).catch(() => {});
   const afterBuy = await textOf(page, 'lblCash');
   check.that(afterBuy !== before && /\$/.test(afterBuy), 'Alt+B deals and shows the cash', afterBuy);
+  check.equal(await page.evaluate(() => window.korvoSpoken.at(-1)), `Cash Value Earned: ${afterBuy}`,
+              'the cash after a deal is spoken');
   check.equal(await page.evaluate(() => document.activeElement.dataset.name), 'cmdBuy',
               'Alt+B leaves the focus on Buy');
   await page.click('[data-name="cmdSell"]');
@@ -146,6 +161,14 @@ async function aHeldKey(page, table, check) {
   check.that(secondsBefore - secondsAfter >= 4 && secondsBefore - secondsAfter <= 6,
              'the clock goes on while Alt+S is held', `${secondsBefore} to ${secondsAfter}`);
   check.equal(page.errors, [], 'no error on the page');
+}
+
+async function stopAGame(page, table, check) {
+  await page.click('[data-name="Command2"]');
+  await waitText(page, 'lblTimeLeft', /^Time Left: +0 *$/, 1000).catch(() => {});
+  const cash = await textOf(page, 'lblCash');
+  check.equal(await page.evaluate(() => window.korvoSpoken.at(-1)),
+              `Time Left: 0. Cash Value Earned: ${cash}`, 'the end of the game is spoken');
 }
 
 async function exitAndReopen(page, table, check) {
@@ -196,6 +219,7 @@ export async function gameTests(browser, pageDir) {
     for (const [what, test] of [['the window is the table', theWindowIsTheTable],
                                 ['a game: Start, the clock, a beat, Alt+B and Sell', aGame],
                                 ['a held Alt+S', aHeldKey],
+                                ['Stop', stopAGame],
                                 ['Exit and open it again', exitAndReopen]]) {
       console.log(`- ${what}`);
       await test(page, table, check);
