@@ -97,7 +97,9 @@ async function aWholeGame(browser, url) {
   const gameWall = Date.now();
   await page.click('[data-name="Command3"]');
   await page.waitForFunction(() => /Time Left: +0/.test(
-      document.querySelector('[data-name="lblTimeLeft"]').textContent), {timeout: 70000});
+      document.querySelector('[data-name="lblTimeLeft"]').textContent),
+      // Polled once a second: puppeteer's default polls every frame, which would be measured.
+      {timeout: 70000, polling: 1000});
   const game = (await taskSeconds(page, session) - gameStart) / ((Date.now() - gameWall) / 1000);
   const {repaints, start} = await page.evaluate(() => ({repaints: window.korvoRepaints,
                                                         start: window.korvoStart}));
