@@ -117,10 +117,11 @@ async function aGame(page, table, check) {
              'a beat lights a frame green', `${frames} for "${spread}"`);
   check.equal(await textOf(page, 'lblTimeLeft'), 'Time Left: 57 sec', 'the clock after two beats');
   const advised = await page.evaluate(() => [...document.querySelectorAll('[aria-description="advised"]')]
-                                              .map((e) => e.dataset.name));
+                                              .map((e) => e.textContent));
   const spokenAdvice = await page.evaluate(() => window.korvoSpoken.filter((t) => / advised$/.test(t)));
   check.that(advised.length === 1 || /= +1$/.test(spread), 'the advised button is described so', advised);
-  check.that(spokenAdvice.length === advised.length, 'the advice is spoken', spokenAdvice);
+  check.that(advised.length === 0 || spokenAdvice.at(-1) === `${advised[0]} advised`,
+             'the latest advice is spoken', spokenAdvice);
 
   const before = await textOf(page, 'lblCash');
   await page.keyboard.down('Alt');

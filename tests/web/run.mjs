@@ -18,6 +18,7 @@ async function contract(browser) {
   page.on('pageerror', (error) => console.log(`page error: ${error}`));
   await page.evaluateOnNewDocument(() => {
     window.korvoTestsDone = (failed) => { window.korvoTestsFailed = failed; };
+    Object.defineProperty(navigator, 'languages', {get: () => ['en-US']});
   });
   await page.goto(`${server.url}contract/index.html`);
   await page.waitForFunction(() => window.korvoTestsFailed !== undefined, {timeout: 120000});
