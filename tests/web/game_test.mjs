@@ -144,20 +144,32 @@ async function aGame(page, table, check) {
 async function aHeldKey(page, table, check) {
   const clockBefore = await textOf(page, 'lblTimeLeft');
   const secondsBefore = +clockBefore.match(/-?\d+/)[0];
+  // The keyboard's repeat: a press every 40 ms, each after the first marked as repeated, sent
+  // without waiting for the page, as a keyboard does not wait. The Sells nest at their pumps up
+  // to the bound, and each one that unwinds clears the bid.
+  const session = await page.createCDPSession();
+  const key = {modifiers: 1, key: 's', code: 'KeyS', windowsVirtualKeyCode: 83};
   await page.keyboard.down('Alt');
   const held = Date.now();
-  // The keyboard's repeat: a press every 40 ms, each after the first marked as repeated. The
-  // Sells nest at their pumps up to the bound, and each one that unwinds clears the bid.
-  while (Date.now() - held < 4000) {
-    await page.keyboard.down('KeyS');
+  const sent = [];
+  for (let press = 0; Date.now() - held < 4000; ++press) {
+    sent.push(session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', autoRepeat: press > 0, ...key}));
     await sleep(40);
   }
-  await page.keyboard.up('KeyS');
+  sent.push(session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key}));
+  await Promise.all(sent);
+  await session.detach();
   await page.keyboard.up('Alt');
   await sleep(150);
   const cashAtRelease = await textOf(page, 'lblCash');
-  await sleep(900);
-  check.equal(await textOf(page, 'lblCash'), cashAtRelease, 'the deals stop with the key');
+  // Every Sell clears the bid: the next bid staying on show proves that no backlog of Sells
+  // runs on after the release.
+  const bid = await waitText(page, 'lblBidPrice', /\d/, 2500).then(() => textOf(page, 'lblBidPrice'))
+                  .catch(() => '');
+  await sleep(400);
+  check.that(bid !== '' && await textOf(page, 'lblBidPrice') === bid, 'the Sells stop with the key',
+             `bid "${bid}", then "${await textOf(page, 'lblBidPrice')}"`);
+  check.equal(await textOf(page, 'lblCash'), cashAtRelease, 'the cash stays once the key is up');
   const secondsAfter = +(await textOf(page, 'lblTimeLeft')).match(/-?\d+/)[0];
   check.that(secondsBefore - secondsAfter >= 4 && secondsBefore - secondsAfter <= 6,
              'the clock goes on while Alt+S is held', `${secondsBefore} to ${secondsAfter}`);
@@ -226,6 +238,11 @@ export async function gameTests(browser, pageDir) {
       await test(page, table, check);
     }
     await page.close();
+    // On a screen of two device pixels to the CSS pixel the window keeps its CSS geometry.
+    console.log('- the window is the table at a device scale of 2');
+    const dense = await openPage(browser, server.url, {scale: 2});
+    await theWindowIsTheTable(dense, table, check);
+    await dense.close();
     for (const language of languages) {
       console.log(`- money and numbers in ${language.tag}`);
       await inLanguage(browser, server.url, language, check);
