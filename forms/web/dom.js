@@ -5,7 +5,8 @@ mergeInto(LibraryManager.library, {
   $FormsWeb__deps: ['malloc', 'free',
                     'forms_web_post_click', 'forms_web_post_access_key', 'forms_web_post_edit'],
   $FormsWeb: {
-    host: null,
+    announcer: null,
+    listening: false,
     window: null,
     controls: [],
     accessKeys: {},
