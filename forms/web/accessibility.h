@@ -1,19 +1,21 @@
 #pragma once
 
-// What a screen reader hears of a window built from a layout table. The table holds no such texts,
-// so they are read off the window's design, the way a sighted player reads it (the desktop
-// backend reads them the same way):
+// What a screen reader hears of a window built from a layout table, as on the desktop. The
+// table holds no names, so they are read off the window's design, the way a sighted player
+// reads it:
 // - a label with a border shows a value: the caption right above it says of what;
 // - a text box is named after the button right below it, whose units it holds;
 // - a shape that frames a button is drawn for that button: while its back colour stands out from
 //   the window's, the button is described as advised, and the shape itself is not read.
-// What the player should hear without moving the focus is spoken by a polite live region: the
-// value of a sunken display as it changes (the cash after a deal), a frame turning to advise its
-// button, and the lines a handler writes while the last running timer stops (the end of a game).
+// What the player is told unasked goes to the window's polite live region: the texts of the
+// layout's spoken rows as they are written (a value display's with its caption), the advice as
+// it moves to another button, and the problem of a unit box as it appears. Texts posted within a
+// tenth of a second are said together, and a later text on one topic replaces the earlier one.
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/layout.h"
@@ -22,17 +24,16 @@ namespace forms::web {
 
 class Accessibility {
 public:
-    explicit Accessibility(const Layout& layout);
+    Accessibility(const Layout& layout, BgrColour windowBack);
 
     // The accessible name to give a control; empty: the DOM's own (its text or caption).
     const std::string& nameOf(ControlId control) const { return names_.at(control.index); }
-    // The button a shape frames, if it frames one.
-    std::optional<std::size_t> framedButton(ControlId shape) const {
-        return relations_.at(shape.index).framedButton;
-    }
-    // A sunken display whose changes are spoken, and its caption.
-    bool spokenOnChange(ControlId control) const;
-    const std::string& captionOf(ControlId display) const;
+
+    void textWritten(ControlId control, std::string_view text);
+    void backColourChanged(ControlId control, BgrColour colour);
+    void inputProblemChanged(ControlId textBox, std::string_view reason);
+    // A timer started or stopped.
+    void timerSwitched(TimerId timer);
 
     // A button's caption as shown: an '&' marks the access key, and "&&" shows one '&'.
     static std::string shownCaption(std::string_view marked);
@@ -43,11 +44,23 @@ private:
         std::optional<std::size_t> servedButton;
         std::optional<std::size_t> framedButton;
     };
+    struct Spoken {
+        std::optional<std::size_t> afterTimer;
+        bool armed = false;
+    };
+
+    void adviseButton(std::optional<std::size_t> button);
 
     const Layout& layout_;
+    BgrColour windowBack_;
     std::vector<Relations> relations_;
     std::vector<std::string> names_;
-    std::vector<std::string> captions_;
+    std::vector<bool> lit_;
+    std::vector<bool> hasProblem_;
+    std::vector<std::optional<Spoken>> spoken_;
+    std::optional<std::size_t> advisedButton_;
+    std::optional<std::size_t> postedButton_;
+    std::optional<std::size_t> heardButton_;
 };
 
 }  // namespace forms::web

@@ -6,6 +6,8 @@ mergeInto(LibraryManager.library, {
                     'forms_web_post_click', 'forms_web_post_access_key', 'forms_web_post_edit'],
   $FormsWeb: {
     announcer: null,
+    pending: [],
+    settle: null,
     listening: false,
     window: null,
     controls: [],
@@ -106,6 +108,17 @@ mergeInto(LibraryManager.library, {
       return letter;
     },
 
+    // Each saying is a new paragraph of the live region, so that the same text said again is
+    // heard again.
+    sayPending: function() {
+      FormsWeb.settle = null;
+      if (!FormsWeb.announcer || FormsWeb.pending.length === 0) return;
+      var line = document.createElement('p');
+      line.textContent = FormsWeb.pending.map(function(p) { return p.text; }).join('. ');
+      FormsWeb.pending = [];
+      FormsWeb.announcer.replaceChildren(line);
+    },
+
     // A label's text sits in a span that the label centres vertically, as the desktop does.
     setLabelText: function(element, text) {
       element.firstChild.textContent = text;
@@ -138,10 +151,11 @@ mergeInto(LibraryManager.library, {
     FormsWeb.window = element;
     // Outside the window's element, so that its children stay the controls in table order.
     if (FormsWeb.announcer) FormsWeb.announcer.remove();
+    FormsWeb.pending = [];
     var announcer = document.createElement('div');
     announcer.className = 'korvo-announcer';
     announcer.setAttribute('aria-live', 'polite');
-    announcer.setAttribute('aria-atomic', 'true');
+    announcer.setAttribute('aria-relevant', 'additions');
     host.appendChild(announcer);
     FormsWeb.announcer = announcer;
     FormsWeb.controls = [];
@@ -226,8 +240,21 @@ mergeInto(LibraryManager.library, {
   },
 
   forms_web_announce__deps: ['$FormsWeb'],
-  forms_web_announce: function(text) {
-    if (FormsWeb.announcer) FormsWeb.announcer.textContent = UTF8ToString(text).replace(/\s+/g, ' ').trim();
+  forms_web_announce: function(topic, text) {
+    var said = UTF8ToString(text);
+    var same = FormsWeb.pending.find(function(p) { return p.topic === topic; });
+    if (same) same.text = said; else FormsWeb.pending.push({topic: topic, text: said});
+    if (FormsWeb.settle === null) FormsWeb.settle = setTimeout(FormsWeb.sayPending, 100);
+  },
+
+  forms_web_cancel_announcement__deps: ['$FormsWeb'],
+  forms_web_cancel_announcement: function(topic) {
+    FormsWeb.pending = FormsWeb.pending.filter(function(p) { return p.topic !== topic; });
+  },
+
+  forms_web_announcement_pending__deps: ['$FormsWeb'],
+  forms_web_announcement_pending: function(topic) {
+    return FormsWeb.pending.some(function(p) { return p.topic === topic; }) ? 1 : 0;
   },
 
   forms_web_show__deps: ['$FormsWeb'],
@@ -280,6 +307,7 @@ mergeInto(LibraryManager.library, {
     FormsWeb.controls = [];
     if (FormsWeb.announcer) FormsWeb.announcer.remove();
     FormsWeb.announcer = null;
+    FormsWeb.pending = [];
     var notice = document.createElement('div');
     notice.id = 'korvo-closed';
     notice.setAttribute('role', 'status');

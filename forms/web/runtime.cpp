@@ -108,10 +108,8 @@ void Runtime::start(Form& form) {
     forms_web_build_window(std::string(layout.caption).c_str(), toPixels(layout.clientWidth),
                            toPixels(layout.clientHeight), cssColour(layout.back).c_str());
     const std::vector<int> orders = tabOrders(layout);
-    accessibility_.emplace(layout);
-    windowBack_ = layout.back.source == Paint::Source::Fixed ? layout.back.value : windowBackground;
-    advised_.assign(layout.controls.size(), false);
-    stopping_ = false;
+    accessibility_.emplace(
+        layout, layout.back.source == Paint::Source::Fixed ? layout.back.value : windowBackground);
     texts_.clear();
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const ControlRow& row = layout.controls[i];
@@ -185,13 +183,8 @@ void Runtime::setText(ControlId control, std::string_view text) {
     }
     held.assign(text);
     forms_web_set_text(control.index, held.c_str());
-    if (accessibility_->spokenOnChange(control) && !held.empty()) {
-        forms_web_announce((accessibility_->captionOf(control) + ": " + held).c_str());
-    }
+    accessibility_->textWritten(control, held);
     const ControlRow& row = layout_->controls[control.index];
-    if (stopping_ && row.visible && row.kind == ControlKind::Label && !held.empty()) {
-        stopLines_.push_back(held);
-    }
     if (row.raisesChange) {
         callForm([this, control] { form_->changed(control); });
     }
@@ -203,11 +196,12 @@ std::string Runtime::text(ControlId control) const {
 
 void Runtime::setBackColour(ControlId control, BgrColour colour) {
     forms_web_set_back(control.index, cssColour(colour).c_str());
-    speakAdvice(control, colour);
+    accessibility_->backColourChanged(control, colour);
 }
 
 void Runtime::setInputProblem(ControlId textBox, std::string_view reason) {
     forms_web_set_problem(textBox.index, std::string(reason).c_str());
+    accessibility_->inputProblemChanged(textBox, reason);
 }
 
 void Runtime::setTimerEnabled(TimerId timer, bool enabled) {
@@ -218,11 +212,8 @@ void Runtime::setTimerEnabled(TimerId timer, bool enabled) {
     state.enabled = enabled;
     if (enabled) {
         state.dueMs = nowMs() + state.intervalMs;
-    } else if (std::none_of(timers_.begin(), timers_.end(),
-                            [](const Timer& t) { return t.enabled; })) {
-        stopping_ = true;
-        stopLines_.clear();
     }
+    accessibility_->timerSwitched(timer);
 }
 
 void Runtime::pump() {
@@ -353,45 +344,6 @@ void Runtime::callForm(Call&& call) {
         throw;
     }
     --depth_;
-    if (depth_ == 0 && stopping_) {
-        speakStop();
-    }
-}
-
-void Runtime::speakAdvice(ControlId shape, BgrColour colour) {
-    const std::optional<std::size_t> button = accessibility_->framedButton(shape);
-    if (!button) {
-        return;
-    }
-    const bool advised = colour != windowBack_;
-    if (advised == advised_[shape.index]) {
-        return;
-    }
-    advised_[shape.index] = advised;
-    forms_web_set_description(*button, advised ? "advised" : "");
-    if (advised) {
-        const std::string caption = Accessibility::shownCaption(layout_->controls[*button].text);
-        forms_web_announce((caption + " advised").c_str());
-    }
-}
-
-// The end of a game: what the stopping handler wrote, and the value the player earned.
-void Runtime::speakStop() {
-    stopping_ = false;
-    std::string spoken;
-    for (const std::string& line : stopLines_) {
-        spoken.append(line, 0, line.find_last_not_of(' ') + 1);
-        spoken += ". ";
-    }
-    for (std::size_t i = 0; i < texts_.size(); ++i) {
-        const ControlId control{i};
-        if (accessibility_->spokenOnChange(control) && !texts_[i].empty()) {
-            spoken += accessibility_->captionOf(control) + ": " + texts_[i];
-        }
-    }
-    if (!spoken.empty()) {
-        forms_web_announce(spoken.c_str());
-    }
 }
 
 void Runtime::waitForWork() {

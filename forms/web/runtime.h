@@ -24,7 +24,7 @@
 // - A write that changes the text of a control whose row raises change runs changed() inside the
 //   write; writing the text it holds runs nothing. A player's edit is an event whose handler, on a
 //   real change, is changed().
-// - The window's polite live region speaks what Accessibility (accessibility.h) lists.
+// - Names, descriptions and the polite live region follow Accessibility (accessibility.h).
 
 #include <chrono>
 #include <cstdint>
@@ -114,19 +114,11 @@ private:
     void callForm(Call&& call);
     void waitForWork();
     void finish();
-    void speakAdvice(ControlId shape, BgrColour colour);
-    void speakStop();
 
     Form* form_ = nullptr;
     const Layout* layout_ = nullptr;
     std::vector<std::string> texts_;
     std::optional<Accessibility> accessibility_;
-    BgrColour windowBack_ = 0;
-    std::vector<bool> advised_;
-    // Between the stop of the last running timer and the end of the handler that stopped it,
-    // the lines it writes, spoken together at the end.
-    bool stopping_ = false;
-    std::vector<std::string> stopLines_;
     std::vector<Timer> timers_;
     std::deque<Posted> posted_;
     std::uint64_t nextSequence_ = 0;

@@ -53,6 +53,15 @@ const waitText = (page, name, test, timeout = 3000) => page.waitForFunction(
     (n, t) => new RegExp(t).test(document.querySelector(`[data-name="${n}"]`)?.textContent ?? ''),
     {timeout}, name, test.source);
 
+// What the live region has said that passes the test, once it has said some (it says a text a
+// tenth of a second after it is posted).
+async function saidSoon(page, test) {
+  const said = () => page.evaluate(() => window.korvoSpoken);
+  await page.waitForFunction((source) => window.korvoSpoken.some((t) => eval(source)(t)),
+                             {timeout: 1000}, test.toString()).catch(() => {});
+  return (await said()).filter(test);
+}
+
 async function theWindowIsTheTable(page, table, check) {
   const seen = await page.evaluate(() => {
     const window = document.querySelector('.korvo-window').getBoundingClientRect();
@@ -118,7 +127,7 @@ async function aGame(page, table, check) {
   check.equal(await textOf(page, 'lblTimeLeft'), 'Time Left: 57 sec', 'the clock after two beats');
   const advised = await page.evaluate(() => [...document.querySelectorAll('[aria-description="advised"]')]
                                               .map((e) => e.textContent));
-  const spokenAdvice = await page.evaluate(() => window.korvoSpoken.filter((t) => / advised$/.test(t)));
+  const spokenAdvice = await saidSoon(page, (t) => / advised$/.test(t));
   check.that(advised.length === 1 || /= +1$/.test(spread), 'the advised button is described so', advised);
   check.that(advised.length === 0 || spokenAdvice.at(-1) === `${advised[0]} advised`,
              'the latest advice is spoken', spokenAdvice);
@@ -131,8 +140,8 @@ async function aGame(page, table, check) {
                              {timeout: 1000}, before).catch(() => {});
   const afterBuy = await textOf(page, 'lblCash');
   check.that(afterBuy !== before && /\$/.test(afterBuy), 'Alt+B deals and shows the cash', afterBuy);
-  check.equal(await page.evaluate(() => window.korvoSpoken.at(-1)), `Cash Value Earned: ${afterBuy}`,
-              'the cash after a deal is spoken');
+  check.equal((await saidSoon(page, (t) => t.startsWith('Cash'))).at(-1),
+              `Cash Value Earned ${afterBuy}`, 'the cash after a deal is spoken');
   check.equal(await page.evaluate(() => document.activeElement.dataset.name), 'cmdBuy',
               'Alt+B leaves the focus on Buy');
   await page.click('[data-name="cmdSell"]');
@@ -179,9 +188,9 @@ async function aHeldKey(page, table, check) {
 async function stopAGame(page, table, check) {
   await page.click('[data-name="Command2"]');
   await waitText(page, 'lblTimeLeft', /^Time Left: +0 *$/, 1000).catch(() => {});
-  const cash = await textOf(page, 'lblCash');
-  check.equal(await page.evaluate(() => window.korvoSpoken.at(-1)),
-              `Time Left: 0. Cash Value Earned: ${cash}`, 'the end of the game is spoken');
+  await saidSoon(page, (t) => t === 'Time Left: 0');
+  check.equal((await saidSoon(page, (t) => t.startsWith('Time Left'))),
+              ['Time Left: 59 sec', 'Time Left: 0'], 'the start and the end of the game are spoken');
 }
 
 async function exitAndReopen(page, table, check) {
