@@ -276,7 +276,14 @@ mergeInto(LibraryManager.library, {
     if (element.tagName === 'INPUT') {
       element.value = value;
     } else if (element.tagName === 'BUTTON') {
-      FormsWeb.fillCaption(element, value);
+      // A new caption brings its own access key, as on the desktop.
+      Object.keys(FormsWeb.accessKeys).forEach(function(letter) {
+        if (FormsWeb.accessKeys[letter] === index) delete FormsWeb.accessKeys[letter];
+      });
+      var letter = FormsWeb.fillCaption(element, value);
+      if (letter !== null) FormsWeb.accessKeys[letter] = index;
+      if (letter !== null) element.setAttribute('aria-keyshortcuts', 'Alt+' + letter);
+      else element.removeAttribute('aria-keyshortcuts');
     } else if (element.firstChild) {
       FormsWeb.setLabelText(element, value);
     }

@@ -218,6 +218,18 @@ TEST_F(ContractTest, EachPressOfTheAccessKeyRunsTheHandlerAndKeepsTheBrowsersAct
     EXPECT_TRUE(domAccessKey('Q', false)) << "a letter no caption marks is the browser's";
 }
 
+TEST_F(ContractTest, ANewCaptionBringsItsOwnAccessKey) {
+    app.start(form);
+    app.setText(toy::control::go, "&Hop");
+    form.trace.clear();
+
+    EXPECT_TRUE(domAccessKey('G', false)) << "the old letter is the browser's again";
+    EXPECT_FALSE(domAccessKey('H', false));
+    app.round();
+
+    EXPECT_EQ(runsOf("cmdGo"), 1);
+}
+
 TEST_F(ContractTest, ARepeatedAccessKeyDoesNotQueueBehindAPressStillWaiting) {
     app.start(form);
     form.trace.clear();
