@@ -182,6 +182,10 @@ void Runtime::setText(ControlId control, std::string_view text) {
         return;
     }
     held.assign(text);
+    // After the end the window is gone; a handler that carries on writes only the text.
+    if (ended_) {
+        return;
+    }
     forms_web_set_text(control.index, held.c_str());
     accessibility_->textWritten(control, held);
     const ControlRow& row = layout_->controls[control.index];
@@ -195,11 +199,17 @@ std::string Runtime::text(ControlId control) const {
 }
 
 void Runtime::setBackColour(ControlId control, BgrColour colour) {
+    if (ended_) {
+        return;
+    }
     forms_web_set_back(control.index, cssColour(colour).c_str());
     accessibility_->backColourChanged(control, colour);
 }
 
 void Runtime::setInputProblem(ControlId textBox, std::string_view reason) {
+    if (ended_) {
+        return;
+    }
     forms_web_set_problem(textBox.index, std::string(reason).c_str());
     accessibility_->inputProblemChanged(textBox, reason);
 }

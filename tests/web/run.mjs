@@ -15,17 +15,22 @@ async function contract(browser) {
   const server = await serve(contractDir);
   const page = await browser.newPage();
   page.on('console', (message) => console.log(message.text()));
-  page.on('pageerror', (error) => console.log(`page error: ${error}`));
+  // An error on the page stops the test program: fail at once rather than at the timeout.
+  const failed = new Promise((resolve) => page.on('pageerror', (error) => {
+    console.log(`page error: ${error}`);
+    resolve(-1);
+  }));
   await page.evaluateOnNewDocument(() => {
     window.korvoTestsDone = (failed) => { window.korvoTestsFailed = failed; };
     Object.defineProperty(navigator, 'languages', {get: () => ['en-US']});
   });
   await page.goto(`${server.url}contract/index.html`);
-  await page.waitForFunction(() => window.korvoTestsFailed !== undefined, {timeout: 120000});
-  const failed = await page.evaluate(() => window.korvoTestsFailed);
+  const done = page.waitForFunction(() => window.korvoTestsFailed !== undefined, {timeout: 120000})
+                   .then(() => page.evaluate(() => window.korvoTestsFailed));
+  const result = await Promise.race([done, failed]);
   await page.close();
   server.close();
-  return failed === 0;
+  return result === 0;
 }
 
 const browser = await launch();

@@ -206,6 +206,68 @@ TEST_F(ContractTest, EndInLoadNeverShowsTheWindow) {
     EXPECT_EQ(form.trace, (Trace{"load"}));
 }
 
+TEST_F(ContractTest, AHandlerThatCarriesOnAfterTheEndGetsNothingMoreRun) {
+    app.start(form);
+    bool pumpThrew = false;
+    bool endThrew = false;
+    form.onClick[toy::control::go.index] = [&] {
+        try {
+            app.end();
+        } catch (const forms::ProgramEnded&) {
+        }
+        app.postClick(toy::control::other);
+        app.setText(toy::control::carrier, "changed");
+        try {
+            app.pump();
+        } catch (const forms::ProgramEnded&) {
+            pumpThrew = true;
+        }
+        try {
+            app.end();
+        } catch (const forms::ProgramEnded&) {
+            endThrew = true;
+        }
+    };
+    form.trace.clear();
+
+    clickAndServe(toy::control::go);
+
+    EXPECT_TRUE(pumpThrew);
+    EXPECT_TRUE(endThrew);
+    EXPECT_EQ(form.trace, (Trace{"cmdGo", "/cmdGo"}))
+        << "no change handler, no click after the end";
+}
+
+TEST_F(ContractTest, APumpInLoadDispatchesNothingAndAWriteThereStillRunsTheChangeHandler) {
+    form.onLoad = [&] {
+        app.setTimerEnabled(toy::timer::fast, false);
+        domClick(toy::control::go);
+        app.pump();
+        app.setText(toy::control::carrier, "1.5");
+    };
+
+    app.start(form);
+    EXPECT_EQ(form.trace, (Trace{"load", "  lblCarrier_Change", "  /lblCarrier_Change", "/load"}));
+    app.round();
+    EXPECT_EQ(runsOf("cmdGo"), 1) << "the click made in load waits for the loop";
+}
+
+TEST_F(ContractTest, ATimerThatMissedSeveralPeriodsGetsOneTick) {
+    app.start(form);
+    form.onClick[toy::control::go.index] = [&] {
+        app.setTimerEnabled(toy::timer::fast, true);
+        app.pause(milliseconds{3 * toy::fastIntervalMs + 20});
+    };
+    form.onTick = [&] { app.setTimerEnabled(toy::timer::fast, false); };
+    form.trace.clear();
+
+    clickAndServe(toy::control::go);
+    app.round();
+    app.round();
+
+    EXPECT_EQ(runsOf("tmrFast"), 1);
+}
+
 TEST_F(ContractTest, EachPressOfTheAccessKeyRunsTheHandlerAndKeepsTheBrowsersActionAway) {
     app.start(form);
     form.trace.clear();
