@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 
 #include "forms/web/dom.h"
 
@@ -98,6 +99,12 @@ void Runtime::run(Form& form) {
 
 void Runtime::start(Form& form) {
     const Layout& layout = form.layout();
+    for (const TimerRow& row : layout.timers) {
+        if (row.intervalMs <= 0) {
+            throw std::invalid_argument("timer " + std::string(row.name) +
+                                        " needs a positive interval");
+        }
+    }
     form_ = &form;
     layout_ = &layout;
     ended_ = false;
@@ -127,7 +134,7 @@ void Runtime::start(Form& form) {
     timers_.clear();
     const double created = nowMs();
     for (const TimerRow& row : layout.timers) {
-        Timer timer{static_cast<double>(std::max(row.intervalMs, 1))};
+        Timer timer{static_cast<double>(row.intervalMs)};
         timer.enabled = row.enabledAtCreation;
         timer.dueMs = created + timer.intervalMs;
         timers_.push_back(timer);

@@ -52,6 +52,7 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     // Builds the window, runs load(), shows the window and runs the loop until the program ends.
+    // Throws std::invalid_argument for a timer interval that is not positive.
     void run(Form& form);
 
     // The parts of run() for tests: start() builds, loads and shows; round() yields to the
