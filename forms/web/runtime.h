@@ -13,9 +13,10 @@
 // - A dispatched tick moves its timer on one interval, or to one interval after the round began
 //   if that instant has passed. A tick never runs nested inside its own timer's dispatch: met at
 //   a pump there, it is skipped and its timer moves on.
-// - A pump first yields to the browser, which paints and runs the page's listeners, then serves
-//   what waited when it began. A pump made while pumpNestingLimit handlers are running dispatches
-//   nothing: what waits stays waiting, in order, for a shallower pump or the next round.
+// - A pump first yields to the browser for one task, in which it paints if a frame is due and
+//   runs the page's listeners, then serves what waited when it began. A pump made while
+//   pumpNestingLimit handlers are running dispatches nothing: what waits stays waiting, in order,
+//   for a shallower pump or the next round; so does a pump in load(), before the window shows.
 // - An access key pressed while an earlier press of the same key still waits is dropped when the
 //   keyboard repeats it; a press of its own always waits its turn.
 // - A pause blocks the page's one thread: nothing is dispatched, nothing is painted.
