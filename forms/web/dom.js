@@ -168,7 +168,7 @@ mergeInto(LibraryManager.library, {
 
   forms_web_add_control__deps: ['$FormsWeb'],
   forms_web_add_control: function(index, name, kind, left, top, width, height, text, back, fore,
-                                  fontPx, bold, centred, border, tabOrder, visible) {
+                                  fontPx, bold, centred, border, tabOrder, visible, maxLength) {
     var caption = UTF8ToString(text);
     var element;
     if (kind === 1) {
@@ -177,6 +177,7 @@ mergeInto(LibraryManager.library, {
       element.value = caption;
       element.spellcheck = false;
       element.autocomplete = 'off';
+      if (maxLength > 0) element.maxLength = maxLength;
       element.addEventListener('input', function() { FormsWeb.postEdit(index, element.value); });
     } else if (kind === 2) {
       element = document.createElement('button');

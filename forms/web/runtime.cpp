@@ -110,6 +110,7 @@ void Runtime::start(Form& form) {
     ended_ = false;
     shown_ = false;
     depth_ = 0;
+    pumpsDispatching_ = 0;
     posted_.clear();
 
     forms_web_build_window(std::string(layout.caption).c_str(), toPixels(layout.clientWidth),
@@ -126,7 +127,7 @@ void Runtime::start(Form& form) {
             toPixels(row.top), toPixels(row.width), toPixels(row.height), texts_.back().c_str(),
             cssColour(row.back).c_str(), cssColour(row.fore).c_str(), fontPixels(row.font),
             row.font && row.font->bold, row.alignment == Alignment::Centre,
-            static_cast<int>(row.border), orders[i], row.visible);
+            static_cast<int>(row.border), orders[i], row.visible, row.maxLength);
         if (const std::string& name = accessibility_->nameOf(ControlId{i}); !name.empty()) {
             forms_web_set_name(i, name.c_str());
         }
@@ -240,8 +241,15 @@ void Runtime::pump() {
     const Snapshot waiting = snapshot();
     forms_web_wait(0);
     // A pump in load(), before the window shows, dispatches nothing, as on the other backends.
-    if (shown_ && depth_ < pumpNestingLimit) {
-        serve(waiting);
+    if (shown_ && pumpsDispatching_ < pumpNestingLimit) {
+        ++pumpsDispatching_;
+        try {
+            serve(waiting);
+        } catch (...) {
+            --pumpsDispatching_;
+            throw;
+        }
+        --pumpsDispatching_;
     }
     if (ended_) {
         throw ProgramEnded();

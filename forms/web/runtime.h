@@ -15,8 +15,10 @@
 //   a pump there, it is skipped and its timer moves on.
 // - A pump first yields to the browser for one task, in which it paints if a frame is due and
 //   runs the page's listeners, then serves what waited when it began. A pump made while
-//   pumpNestingLimit handlers are running dispatches nothing: what waits stays waiting, in order,
-//   for a shallower pump or the next round; so does a pump in load(), before the window shows.
+//   pumpNestingLimit pumps are dispatching further out dispatches nothing: what waits stays
+//   waiting, in order, for a shallower pump or the next round; so does a pump in load(), before
+//   the window shows. Each pump keeps the suspended handlers' frames aside while the browser
+//   runs, so the bound also bounds that copy.
 // - An access key pressed while an earlier press of the same key still waits is dropped when the
 //   keyboard repeats it; a press of its own always waits its turn.
 // - A pause blocks the page's one thread: nothing is dispatched, nothing is painted.
@@ -42,10 +44,6 @@
 
 namespace forms::web {
 
-// How deep handlers may nest through pumps. Each pump also keeps the suspended handlers' stack
-// while the browser runs, so the bound keeps that copy small.
-inline constexpr int pumpNestingLimit = 32;
-
 class Runtime final : public forms::Runtime {
 public:
     Runtime();
@@ -66,7 +64,6 @@ public:
     bool roundsUntil(Predicate done, std::chrono::milliseconds limit);
 
     bool hasEnded() const { return ended_; }
-    int depth() const { return depth_; }
 
     // What the page's listeners post.
     void postClick(ControlId button);
@@ -125,7 +122,8 @@ private:
     std::deque<Posted> posted_;
     std::uint64_t nextSequence_ = 0;
     std::uint64_t roundSerial_ = 0;
-    int depth_ = 0;
+    int depth_ = 0;  // calls into the form on the stack
+    int pumpsDispatching_ = 0;
     bool shown_ = false;
     bool ended_ = false;
     RandomSource random_;

@@ -31,6 +31,7 @@ function layoutTable() {
   }
   const client = text.match(/"Korvo", detail::teal, (\d+), (\d+),/);
   return {rows, width: +client[1], height: +client[2], teal: colours.teal,
+          unitBoxLength: +text.match(/unitBoxLength = (\d+);/)[1],
           adviceGreen: colours.adviceGreen};
 }
 
@@ -108,6 +109,8 @@ async function theWindowIsTheTable(page, table, check) {
 async function aGame(page, table, check) {
   check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.getAttribute('aria-label'))),
               ['Units to buy', 'Units to sell'], 'the unit boxes are named after their buttons');
+  check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.maxLength)),
+              [table.unitBoxLength, table.unitBoxLength], 'the unit boxes take their rows\' length');
   await page.evaluate(() => {
     const announcer = document.querySelector('.korvo-announcer[aria-live="polite"]');
     window.korvoSpoken = [];

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -328,29 +329,56 @@ TEST_F(ContractTest, APumpServesWhatWaitedTicksFirstAndLeavesWhatCameMeanwhile) 
     EXPECT_EQ(runsOf("cmdOther"), 2);
 }
 
-TEST_F(ContractTest, APumpAtTheNestingBoundDispatchesNothingAndWhatWaitsKeepsItsOrder) {
-    app.start(form);
+TEST_F(ContractTest, APumpAtTheNestingBoundDispatchesNothingAndTheClicksRunLaterInOrder) {
+    constexpr int clicks = 3 * forms::pumpNestingLimit;
+    int runs = 0;
+    int depth = 0;
     int deepest = 0;
+    std::vector<int> order;
+    app.start(form);
     form.onClick[toy::control::go.index] = [&] {
-        deepest = std::max(deepest, app.depth());
-        domClick(toy::control::go);
+        const int run = ++runs;
+        order.push_back(run);
+        deepest = std::max(deepest, ++depth);
+        if (run < clicks) {
+            domClick(toy::control::go);
+        }
         app.pump();
+        --depth;
     };
-    form.onClick[toy::control::other.index] = [] {};
-    form.trace.clear();
 
     domClick(toy::control::go);
-    domClick(toy::control::other);
-    app.round();
+    ASSERT_TRUE(app.roundsUntil([&] { return runs == clicks; }, milliseconds{5000}));
 
-    EXPECT_EQ(deepest, forms::web::pumpNestingLimit);
-    EXPECT_EQ(runsOf("cmdGo"), forms::web::pumpNestingLimit);
-    // The click on Other waited behind the first Go, so the nesting served it first of all.
-    EXPECT_EQ(form.trace[1], "  cmdOther");
-    // The Go posted at the bound still waits, and the next round serves it.
-    form.onClick[toy::control::go.index] = [] {};
-    app.round();
-    EXPECT_EQ(runsOf("cmdGo"), forms::web::pumpNestingLimit + 1);
+    EXPECT_EQ(deepest, forms::pumpNestingLimit + 1) << "handlers nested, the outermost included";
+    std::vector<int> inOrder(clicks);
+    std::iota(inOrder.begin(), inOrder.end(), 1);
+    EXPECT_EQ(order, inOrder);
+}
+
+TEST_F(ContractTest, AChangeHandlerRunByAWriteCountsNoLevelOfTheBound) {
+    app.start(form);
+    int runs = 0;
+    int depth = 0;
+    int deepest = 0;
+    // Each Go writes the carrier, whose change handler pumps: writes and pumps nest in turn,
+    // and the bound counts the pumps alone.
+    form.onChanged = [&](ControlId) { app.pump(); };
+    form.onClick[toy::control::go.index] = [&] {
+        const int run = ++runs;
+        deepest = std::max(deepest, ++depth);
+        if (run < 2 * forms::pumpNestingLimit) {
+            domClick(toy::control::go);
+        }
+        app.setText(toy::control::carrier, std::to_string(run));
+        --depth;
+    };
+
+    domClick(toy::control::go);
+    ASSERT_TRUE(
+        app.roundsUntil([&] { return runs == 2 * forms::pumpNestingLimit; }, milliseconds{5000}));
+
+    EXPECT_EQ(deepest, forms::pumpNestingLimit + 1);
 }
 
 TEST_F(ContractTest, APauseDispatchesNothing) {
