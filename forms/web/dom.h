@@ -1,0 +1,31 @@
+#pragma once
+
+// The page's side of the web runtime, written in dom.js: what C++ asks of the DOM. Texts are
+// UTF-8 and colours CSS colour texts; an empty colour leaves the browser's own.
+
+#include <cstddef>
+
+extern "C" {
+
+void forms_web_build_window(const char* caption, double widthPx, double heightPx, const char* back);
+void forms_web_add_control(std::size_t index, const char* name, int kind, double leftPx,
+                           double topPx, double widthPx, double heightPx, const char* text,
+                           const char* back, const char* fore, double fontPx, int bold, int centred,
+                           int border, int tabOrder, int visible, int maxLength);
+void forms_web_show();
+void forms_web_set_text(std::size_t index, const char* text);
+void forms_web_set_back(std::size_t index, const char* back);
+void forms_web_set_problem(std::size_t index, const char* reason);
+void forms_web_close_window();
+void forms_web_set_name(std::size_t index, const char* name);
+void forms_web_set_description(std::size_t index, const char* description);
+// The window's polite live region: a text on a topic, said with the others posted within a
+// tenth of a second, a later one on the same topic replacing it; a cancel drops it unsaid.
+void forms_web_announce(int topic, const char* text);
+void forms_web_cancel_announcement(int topic);
+int forms_web_announcement_pending(int topic);
+
+// Gives the thread back to the browser until the time has passed or a listener posts; a wait
+// of 0 returns at the browser's next task, once it has painted if a frame was due.
+void forms_web_wait(double milliseconds);
+}

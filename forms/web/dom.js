@@ -1,0 +1,354 @@
+// The page's side of the web runtime (forms/web/runtime.cpp): it builds and updates the DOM as
+// the C++ side asks, and its listeners only post what the player did, to the C++ queue.
+
+mergeInto(LibraryManager.library, {
+  $FormsWeb__deps: ['malloc', 'free',
+                    'forms_web_post_click', 'forms_web_post_access_key', 'forms_web_post_edit'],
+  $FormsWeb: {
+    announcer: null,
+    pending: [],
+    settle: null,
+    listening: false,
+    window: null,
+    controls: [],
+    accessKeys: {},
+    wake: null,
+
+    // The look of every control, as the desktop's style draws it.
+    styleSheet: [
+      '.korvo-window { position: relative; overflow: hidden; flex: none; font-family: "Liberation Sans", sans-serif;',
+      '                background: #efefef; color: #000; }',
+      '.korvo-window > * { position: absolute; box-sizing: border-box; margin: 0; padding: 0;',
+      '                    font-family: inherit; line-height: normal; }',
+      '.korvo-window > [hidden] { display: none; }',
+      '.korvo-label { display: flex; align-items: center; justify-content: flex-start; text-align: left;',
+      '               white-space: pre-wrap; overflow: hidden; overflow-wrap: break-word; }',
+      '.korvo-label.korvo-centred { justify-content: center; text-align: center; }',
+      '.korvo-label > span { min-width: 0; }',
+      '.korvo-flat { border: 1px solid #000; }',
+      '.korvo-sunken { border: 2px solid; border-color: #808080 #ffffff #ffffff #808080;',
+      '                box-shadow: inset 1px 1px #404040; }',
+      '.korvo-textbox { border: 1px solid #b3b3b3; border-radius: 2px; background: #fff; color: #000;',
+      '                 padding: 0 3px; outline: none; }',
+      '.korvo-textbox:focus { border-color: #3080c0; }',
+      '.korvo-textbox.korvo-centred { text-align: center; }',
+      '.korvo-textbox.korvo-problem { color: #ff0000; }',
+      '.korvo-button { border: 1px solid #b0b0b0; border-radius: 2px; color: #000; cursor: default;',
+      '                background: linear-gradient(#fdfdfd, #ececec); }',
+      '.korvo-button:active { background: linear-gradient(#dedede, #e8e8e8); }',
+      '.korvo-button.korvo-painted { border: 2px outset; border-radius: 0;',
+      '                              background-image: none; }',
+      '.korvo-button.korvo-painted:active { border-style: inset; }',
+      '.korvo-button:focus { outline: none; }',
+      '.korvo-button:focus-visible { outline: 1px dotted #000; outline-offset: -5px; }',
+      '.korvo-shape { border: 1px solid; }',
+      '.korvo-announcer { position: absolute; width: 1px; height: 1px; overflow: hidden;',
+      '                   clip-path: inset(50%); white-space: nowrap; }',
+    ].join('\n'),
+
+    hostElement: function() {
+      return document.getElementById('korvo') || document.body;
+    },
+
+    // The loop waits in forms_web_wait; what a listener posts ends the wait at once.
+    wakeLoop: function() {
+      var wake = FormsWeb.wake;
+      FormsWeb.wake = null;
+      if (wake) wake();
+    },
+
+    postClick: function(index) {
+      _forms_web_post_click(index);
+      FormsWeb.wakeLoop();
+    },
+
+    postEdit: function(index, text) {
+      var size = lengthBytesUTF8(text) + 1;
+      var buffer = _malloc(size);
+      stringToUTF8(text, buffer, size);
+      _forms_web_post_edit(index, buffer);
+      _free(buffer);
+      FormsWeb.wakeLoop();
+    },
+
+    onKeyDown: function(event) {
+      if (!event.altKey || event.ctrlKey || event.metaKey || !/^Key[A-Z]$/.test(event.code)) return;
+      var index = FormsWeb.accessKeys[event.code.charAt(3)];
+      if (index === undefined) return;
+      // The browser's own Alt shortcuts (a menu, a history step) must not take the press.
+      event.preventDefault();
+      event.stopPropagation();
+      FormsWeb.controls[index].focus();
+      _forms_web_post_access_key(index, event.repeat ? 1 : 0);
+      FormsWeb.wakeLoop();
+    },
+
+    // "&Buy" shows "Buy" with the B underlined; "&&" shows one '&'.
+    fillCaption: function(element, marked) {
+      element.textContent = '';
+      var letter = null;
+      var plain = '';
+      for (var i = 0; i < marked.length; ++i) {
+        var c = marked.charAt(i);
+        if (c === '&' && i + 1 < marked.length) {
+          c = marked.charAt(++i);
+          if (c !== '&' && letter === null) {
+            element.appendChild(document.createTextNode(plain));
+            var underlined = document.createElement('u');
+            underlined.textContent = c;
+            element.appendChild(underlined);
+            plain = '';
+            letter = c.toUpperCase();
+            continue;
+          }
+        }
+        plain += c;
+      }
+      element.appendChild(document.createTextNode(plain));
+      return letter;
+    },
+
+    // Each saying is a new paragraph of the live region, so that the same text said again is
+    // heard again.
+    sayPending: function() {
+      FormsWeb.settle = null;
+      if (!FormsWeb.announcer || FormsWeb.pending.length === 0) return;
+      var line = document.createElement('p');
+      line.textContent = FormsWeb.pending.map(function(p) { return p.text; }).join('. ');
+      FormsWeb.pending = [];
+      FormsWeb.announcer.replaceChildren(line);
+    },
+
+    // A label's text sits in a span that the label centres vertically, as the desktop does.
+    setLabelText: function(element, text) {
+      element.firstChild.textContent = text;
+    },
+  },
+
+  forms_web_build_window__deps: ['$FormsWeb'],
+  forms_web_build_window: function(caption, width, height, back) {
+    var host = FormsWeb.hostElement();
+    if (FormsWeb.window) FormsWeb.window.remove();
+    var notice = document.getElementById('korvo-closed');
+    if (notice) notice.remove();
+    if (!document.getElementById('forms-web-style')) {
+      var style = document.createElement('style');
+      style.id = 'forms-web-style';
+      style.textContent = FormsWeb.styleSheet;
+      document.head.appendChild(style);
+    }
+    document.title = UTF8ToString(caption);
+    var element = document.createElement('div');
+    element.className = 'korvo-window';
+    element.setAttribute('role', 'application');
+    element.setAttribute('aria-label', document.title);
+    element.style.width = width + 'px';
+    element.style.height = height + 'px';
+    var colour = UTF8ToString(back);
+    if (colour) element.style.backgroundColor = colour;
+    element.hidden = true;
+    host.appendChild(element);
+    FormsWeb.window = element;
+    // Outside the window's element, so that its children stay the controls in table order.
+    if (FormsWeb.announcer) FormsWeb.announcer.remove();
+    FormsWeb.pending = [];
+    var announcer = document.createElement('div');
+    announcer.className = 'korvo-announcer';
+    announcer.setAttribute('aria-live', 'polite');
+    announcer.setAttribute('aria-relevant', 'additions');
+    host.appendChild(announcer);
+    FormsWeb.announcer = announcer;
+    FormsWeb.controls = [];
+    FormsWeb.accessKeys = {};
+    if (!FormsWeb.listening) {
+      document.addEventListener('keydown', FormsWeb.onKeyDown, true);
+      FormsWeb.listening = true;
+    }
+  },
+
+  forms_web_add_control__deps: ['$FormsWeb'],
+  forms_web_add_control: function(index, name, kind, left, top, width, height, text, back, fore,
+                                  fontPx, bold, centred, border, tabOrder, visible, maxLength) {
+    var caption = UTF8ToString(text);
+    var element;
+    if (kind === 1) {
+      element = document.createElement('input');
+      element.type = 'text';
+      element.value = caption;
+      element.spellcheck = false;
+      element.autocomplete = 'off';
+      if (maxLength > 0) element.maxLength = maxLength;
+      element.addEventListener('input', function() { FormsWeb.postEdit(index, element.value); });
+    } else if (kind === 2) {
+      element = document.createElement('button');
+      element.type = 'button';
+      var letter = FormsWeb.fillCaption(element, caption);
+      if (letter !== null) {
+        FormsWeb.accessKeys[letter] = index;
+        element.setAttribute('aria-keyshortcuts', 'Alt+' + letter);
+      }
+      element.addEventListener('click', function() { FormsWeb.postClick(index); });
+    } else {
+      element = document.createElement('div');
+      if (kind === 0) {
+        element.appendChild(document.createElement('span'));
+        FormsWeb.setLabelText(element, caption);
+      }
+    }
+    element.className = ['korvo-label', 'korvo-textbox', 'korvo-button', 'korvo-shape'][kind];
+    if (border === 1) element.classList.add('korvo-flat');
+    if (border === 2) element.classList.add('korvo-sunken');
+    element.classList.toggle('korvo-centred', centred !== 0);
+    element.dataset.name = UTF8ToString(name);
+    var style = element.style;
+    style.left = left + 'px';
+    style.top = top + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+    style.fontSize = fontPx + 'px';
+    style.fontWeight = bold ? 'bold' : 'normal';
+    var backColour = UTF8ToString(back);
+    var foreColour = UTF8ToString(fore);
+    if (backColour) {
+      style.backgroundColor = backColour;
+      // A painted button's raised edge is shaded from its own colour, as on the desktop.
+      if (kind === 2) {
+        element.classList.add('korvo-painted');
+        style.borderColor = backColour;
+      }
+    }
+    if (foreColour) {
+      if (kind === 3) style.borderColor = foreColour; else style.color = foreColour;
+    }
+    if (kind === 1 || kind === 2) element.tabIndex = tabOrder > 0 ? tabOrder : -1;
+    // A hidden control is never shown, nor read by a screen reader; a shape is only drawn.
+    if (!visible) element.hidden = true;
+    if (kind === 3) element.setAttribute('aria-hidden', 'true');
+    FormsWeb.window.appendChild(element);
+    FormsWeb.controls[index] = element;
+  },
+
+  forms_web_set_name__deps: ['$FormsWeb'],
+  forms_web_set_name: function(index, name) {
+    FormsWeb.controls[index].setAttribute('aria-label', UTF8ToString(name));
+  },
+
+  forms_web_set_description__deps: ['$FormsWeb'],
+  forms_web_set_description: function(index, description) {
+    var element = FormsWeb.controls[index];
+    var text = UTF8ToString(description);
+    if (text) element.setAttribute('aria-description', text); else element.removeAttribute('aria-description');
+  },
+
+  forms_web_announce__deps: ['$FormsWeb'],
+  forms_web_announce: function(topic, text) {
+    var said = UTF8ToString(text);
+    var same = FormsWeb.pending.find(function(p) { return p.topic === topic; });
+    if (same) same.text = said; else FormsWeb.pending.push({topic: topic, text: said});
+    if (FormsWeb.settle === null) FormsWeb.settle = setTimeout(FormsWeb.sayPending, 100);
+  },
+
+  forms_web_cancel_announcement__deps: ['$FormsWeb'],
+  forms_web_cancel_announcement: function(topic) {
+    FormsWeb.pending = FormsWeb.pending.filter(function(p) { return p.topic !== topic; });
+  },
+
+  forms_web_announcement_pending__deps: ['$FormsWeb'],
+  forms_web_announcement_pending: function(topic) {
+    return FormsWeb.pending.some(function(p) { return p.topic === topic; }) ? 1 : 0;
+  },
+
+  forms_web_show__deps: ['$FormsWeb'],
+  forms_web_show: function() {
+    FormsWeb.window.hidden = false;
+    var first = null;
+    FormsWeb.controls.forEach(function(element) {
+      if (element.tabIndex > 0 && !element.hidden && (first === null || element.tabIndex < first.tabIndex)) {
+        first = element;
+      }
+    });
+    if (first) first.focus();
+  },
+
+  forms_web_set_text__deps: ['$FormsWeb'],
+  forms_web_set_text: function(index, text) {
+    var element = FormsWeb.controls[index];
+    var value = UTF8ToString(text);
+    if (element.tagName === 'INPUT') {
+      element.value = value;
+    } else if (element.tagName === 'BUTTON') {
+      // A new caption brings its own access key, as on the desktop.
+      Object.keys(FormsWeb.accessKeys).forEach(function(letter) {
+        if (FormsWeb.accessKeys[letter] === index) delete FormsWeb.accessKeys[letter];
+      });
+      var letter = FormsWeb.fillCaption(element, value);
+      if (letter !== null) FormsWeb.accessKeys[letter] = index;
+      if (letter !== null) element.setAttribute('aria-keyshortcuts', 'Alt+' + letter);
+      else element.removeAttribute('aria-keyshortcuts');
+    } else if (element.firstChild) {
+      FormsWeb.setLabelText(element, value);
+    }
+  },
+
+  forms_web_set_back__deps: ['$FormsWeb'],
+  forms_web_set_back: function(index, back) {
+    var element = FormsWeb.controls[index];
+    element.style.backgroundColor = UTF8ToString(back);
+    if (element.classList.contains('korvo-painted')) element.style.borderColor = UTF8ToString(back);
+  },
+
+  forms_web_set_problem__deps: ['$FormsWeb'],
+  forms_web_set_problem: function(index, reason) {
+    var element = FormsWeb.controls[index];
+    var text = UTF8ToString(reason);
+    element.classList.toggle('korvo-problem', text !== '');
+    element.title = text;
+    if (text) element.setAttribute('aria-invalid', 'true'); else element.removeAttribute('aria-invalid');
+  },
+
+  forms_web_close_window__deps: ['$FormsWeb'],
+  forms_web_close_window: function() {
+    document.removeEventListener('keydown', FormsWeb.onKeyDown, true);
+    FormsWeb.listening = false;
+    if (FormsWeb.window) FormsWeb.window.remove();
+    FormsWeb.window = null;
+    FormsWeb.controls = [];
+    if (FormsWeb.announcer) FormsWeb.announcer.remove();
+    FormsWeb.announcer = null;
+    FormsWeb.pending = [];
+    var notice = document.createElement('div');
+    notice.id = 'korvo-closed';
+    notice.setAttribute('role', 'status');
+    var line = document.createElement('p');
+    line.textContent = 'The game has been closed.';
+    var again = document.createElement('button');
+    again.type = 'button';
+    again.textContent = 'Open it again';
+    again.addEventListener('click', function() { location.reload(); });
+    notice.appendChild(line);
+    notice.appendChild(again);
+    FormsWeb.hostElement().appendChild(notice);
+    again.focus();
+  },
+
+  forms_web_wait__deps: ['$FormsWeb', '$Asyncify'],
+  forms_web_wait: function(milliseconds) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (milliseconds <= 0) {
+        // A message is the browser's next task, with none of setTimeout's clamping.
+        var channel = new MessageChannel();
+        channel.port1.onmessage = function() { wakeUp(); };
+        channel.port2.postMessage(null);
+        return;
+      }
+      var timeout = null;
+      var once = function() {
+        if (timeout !== null) clearTimeout(timeout);
+        FormsWeb.wake = null;
+        wakeUp();
+      };
+      if (isFinite(milliseconds)) timeout = setTimeout(once, milliseconds);
+      FormsWeb.wake = once;
+    });
+  },
+});

@@ -1,0 +1,79 @@
+// Debian's Chromium, headless, driven through the DevTools protocol by puppeteer-core, with the
+// page served from 127.0.0.1 by a small server of our own: nothing comes from the network.
+
+import {mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {tmpdir} from 'node:os';
+import {extname, join, normalize} from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.woff2': 'font/woff2',
+  '.png': 'image/png',
+};
+
+// Serves the files of one directory; resolves to {url, close}.
+export function serve(directory) {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(directory, path === '/' ? 'index.html' : path);
+    try {
+      if (!file.startsWith(directory) || !statSync(file).isFile()) throw new Error('no file');
+      response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream',
+                               'Cache-Control': 'no-store'});
+      response.end(readFileSync(file));
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()});
+    });
+  });
+}
+
+export async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), 'korvo-chromium-'));
+  const args = ['--headless=new', '--disable-gpu', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--hide-scrollbars', `--user-data-dir=${profile}`];
+  // Chromium refuses to run as root inside its sandbox.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args,
+    defaultViewport: null,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, {recursive: true, force: true});
+  };
+  return browser;
+}
+
+// A page showing the window at one CSS pixel a device pixel, in the given languages.
+export async function openPage(browser, url, {languages = ['en-US'], scale = 1} = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 760, height: 580, deviceScaleFactor: scale});
+  await page.evaluateOnNewDocument((list) => {
+    Object.defineProperty(navigator, 'languages', {get: () => list});
+    Object.defineProperty(navigator, 'language', {get: () => list[0]});
+  }, languages);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.errors = errors;
+  await page.goto(url);
+  await page.waitForFunction(() => {
+    const window = document.querySelector('.korvo-window');
+    return window && !window.hidden;
+  });
+  await page.evaluate(() => document.fonts.ready);
+  return page;
+}

@@ -1,0 +1,72 @@
+// The player and the eyes of the contract tests: events dispatched on the page's elements, which
+// its own listeners post, and what the page shows.
+
+mergeInto(LibraryManager.library, {
+  $contractControl: function(index) {
+    return document.querySelectorAll('.korvo-window > *')[index];
+  },
+
+  $contractText: function(text) {
+    var size = lengthBytesUTF8(text) + 1;
+    var buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+  },
+
+  contract_click__deps: ['$contractControl'],
+  contract_click: function(index) {
+    contractControl(index).click();
+  },
+
+  contract_type__deps: ['$contractControl'],
+  contract_type: function(index, value) {
+    var box = contractControl(index);
+    box.value = UTF8ToString(value);
+    box.dispatchEvent(new InputEvent('input', {bubbles: true}));
+  },
+
+  // Alt with a letter, as the keyboard sends it; 1 if the page left the browser its own action.
+  contract_access_key: function(letter, repeated) {
+    var key = String.fromCharCode(letter);
+    var press = new KeyboardEvent('keydown', {key: key.toLowerCase(), code: 'Key' + key,
+                                              altKey: true, repeat: repeated !== 0,
+                                              bubbles: true, cancelable: true});
+    return document.activeElement.dispatchEvent(press) ? 1 : 0;
+  },
+
+  contract_visible__deps: ['$contractControl'],
+  contract_visible: function(index) {
+    return contractControl(index).getClientRects().length > 0 ? 1 : 0;
+  },
+
+  // "left top width height" in CSS pixels from the window's top left.
+  contract_rect__deps: ['$contractControl', '$contractText', 'malloc'],
+  contract_rect: function(index) {
+    var element = contractControl(index);
+    var window = element.parentElement.getBoundingClientRect();
+    var r = element.getBoundingClientRect();
+    return contractText([r.left - window.left, r.top - window.top, r.width, r.height].join(' '));
+  },
+
+  contract_focused__deps: ['$contractText', 'malloc'],
+  contract_focused: function() {
+    return contractText(document.activeElement.dataset.name || '');
+  },
+
+  contract_closed_notice: function() {
+    var notice = document.getElementById('korvo-closed');
+    return notice && !document.querySelector('.korvo-window') &&
+           notice.textContent.indexOf('The game has been closed.') >= 0 ? 1 : 0;
+  },
+
+  // "title|colour" of a text box: its tooltip and the colour of its text.
+  contract_problem__deps: ['$contractControl', '$contractText', 'malloc'],
+  contract_problem: function(index) {
+    var box = contractControl(index);
+    return contractText(box.title + '|' + getComputedStyle(box).color);
+  },
+
+  contract_done: function(failed) {
+    window.korvoTestsDone(failed);
+  },
+});

@@ -1,0 +1,267 @@
+// The game's window on the real page (build/web): the layout table's rectangles and colours,
+// the texts and their fit, the clock, a beat, the deals by key and by click, a held key, Exit, and
+// money and numbers in three languages.
+
+import {readFileSync} from 'node:fs';
+import {fileURLToPath} from 'node:url';
+import {openPage, serve} from './browser.mjs';
+
+const source = fileURLToPath(new URL('../../window/layout.h', import.meta.url));
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The rows of window/layout.h, read from the table itself so that the test cannot drift from it.
+function layoutTable() {
+  const text = readFileSync(source, 'utf8');
+  const colours = {};
+  for (const [, name, value] of text.matchAll(/BgrColour (\w+) = 0x([0-9A-Fa-f]{8});/g)) {
+    const bgr = parseInt(value, 16);
+    colours[name] = `rgb(${bgr & 0xff}, ${(bgr >> 8) & 0xff}, ${(bgr >> 16) & 0xff})`;
+  }
+  const paint = (cell) => {
+    const fixed = cell.match(/colour::(\w+)/) || cell.match(/^(teal|paleCyan)$/);
+    if (fixed) return colours[fixed[1]];
+    if (cell.startsWith('Paint::windowBackground')) return 'rgb(239, 239, 239)';
+    return null;
+  };
+  const rows = [];
+  const rowPattern = /^\s*\{"(\w+)",\s*ControlKind::(\w+),\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+),\s*"([^"]*)",\s*([^\s,]+(?:\([^)]*\))?),.*\b(shown|hidden),/gm;
+  for (const m of text.matchAll(rowPattern)) {
+    rows.push({name: m[1], kind: m[2], left: +m[3], top: +m[4], width: +m[5], height: +m[6],
+               text: m[7], back: paint(m[8]), visible: m[9] === 'shown'});
+  }
+  const client = text.match(/"Korvo", detail::teal, (\d+), (\d+),/);
+  return {rows, width: +client[1], height: +client[2], teal: colours.teal,
+          unitBoxLength: +text.match(/unitBoxLength = (\d+);/)[1],
+          adviceGreen: colours.adviceGreen};
+}
+
+class Checks {
+  constructor() { this.failures = 0; }
+  that(condition, what, detail = '') {
+    if (!condition) {
+      ++this.failures;
+      console.log(`  FAILED: ${what}${detail ? ` (${detail})` : ''}`);
+    }
+  }
+  equal(actual, expected, what) {
+    this.that(JSON.stringify(actual) === JSON.stringify(expected), what,
+              `got ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
+  }
+}
+
+const textOf = (page, name) => page.$eval(`[data-name="${name}"]`, (e) => e.value ?? e.textContent);
+const waitText = (page, name, test, timeout = 3000) => page.waitForFunction(
+    (n, t) => new RegExp(t).test(document.querySelector(`[data-name="${n}"]`)?.textContent ?? ''),
+    {timeout}, name, test.source);
+
+// What the live region has said that passes the test, once it has said some (it says a text a
+// tenth of a second after it is posted).
+async function saidSoon(page, test) {
+  const said = () => page.evaluate(() => window.korvoSpoken);
+  await page.waitForFunction((source) => window.korvoSpoken.some((t) => eval(source)(t)),
+                             {timeout: 1000}, test.toString()).catch(() => {});
+  return (await said()).filter(test);
+}
+
+async function theWindowIsTheTable(page, table, check) {
+  const seen = await page.evaluate(() => {
+    const window = document.querySelector('.korvo-window').getBoundingClientRect();
+    const all = {};
+    for (const e of document.querySelectorAll('.korvo-window > *')) {
+      const r = e.getBoundingClientRect();
+      const span = e.firstElementChild && e.firstElementChild.tagName === 'SPAN' ? e.firstElementChild : null;
+      all[e.dataset.name] = {
+        rect: [r.left - window.left, r.top - window.top, r.width, r.height].map((v) => +v.toFixed(2)),
+        shown: e.getClientRects().length > 0,
+        back: getComputedStyle(e).backgroundColor,
+        text: e.tagName === 'INPUT' ? e.value : e.textContent,
+        // A label's text is its span; a button's or a box's must not scroll.
+        fits: (!span || (span.offsetWidth <= e.clientWidth && span.offsetHeight <= e.clientHeight)) &&
+              e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight,
+        family: getComputedStyle(e).fontFamily,
+      };
+    }
+    return {all, size: [window.width, window.height],
+            windowBack: getComputedStyle(document.querySelector('.korvo-window')).backgroundColor,
+            focused: document.activeElement.dataset.name,
+            fontsLoaded: [...document.fonts].filter((f) => f.status === 'loaded').length};
+  });
+  check.equal(seen.size, [table.width / 15, table.height / 15], 'the window is the client size');
+  check.equal(seen.windowBack, table.teal, 'the window is teal');
+  check.equal(seen.focused, 'cmdBuy', 'Buy has the focus');
+  check.equal(seen.fontsLoaded, 2, 'both faces of Liberation Sans are loaded');
+  for (const row of table.rows) {
+    const control = seen.all[row.name];
+    check.equal(control.shown, row.visible, `${row.name} is ${row.visible ? 'shown' : 'hidden'}`);
+    if (!row.visible) continue;
+    const expected = [row.left, row.top, row.width, row.height].map((v) => +(v / 15).toFixed(2));
+    check.equal(control.rect, expected, `${row.name} stands at its row's twips / 15`);
+    if (row.back && row.kind !== 'Shape') check.equal(control.back, row.back, `${row.name}'s back colour`);
+    if (row.text) check.equal(control.text, row.text.replace('&', ''), `${row.name}'s text`);
+    check.that(control.fits, `${row.name}'s text fits`);
+    check.that(control.family.startsWith('"Liberation Sans"'), `${row.name} is set in Liberation Sans`);
+  }
+  const intro = await textOf(page, 'Label5');
+  check.that(intro.startsWith('Imagine'), 'the introduction shows after load', intro);
+  check.that(seen.all.Label5.fits, 'the introduction fits its label');
+}
+
+async function aGame(page, table, check) {
+  check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.getAttribute('aria-label'))),
+              ['Units to buy', 'Units to sell'], 'the unit boxes are named after their buttons');
+  check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.maxLength)),
+              [table.unitBoxLength, table.unitBoxLength], 'the unit boxes take their rows\' length');
+  await page.evaluate(() => {
+    const announcer = document.querySelector('.korvo-announcer[aria-live="polite"]');
+    window.korvoSpoken = [];
+    new MutationObserver(() => window.korvoSpoken.push(announcer.textContent))
+        .observe(announcer, {childList: true, characterData: true, subtree: true});
+  });
+  await page.click('[data-name="Command3"]');
+  await waitText(page, 'lblTimeLeft', /^Time Left: 59 sec$/, 500);
+  const started = Date.now();
+  await waitText(page, 'lblAskPrice', /\d/, 3000);
+  check.that(Date.now() - started > 1800, 'the first quote comes two seconds after Start');
+  const frames = await page.evaluate(() => ['Shape1', 'Shape2'].map(
+      (n) => getComputedStyle(document.querySelector(`[data-name="${n}"]`)).backgroundColor));
+  const spread = await textOf(page, 'Label8');
+  check.that(frames.includes(table.adviceGreen) || /= +1$/.test(spread),
+             'a beat lights a frame green', `${frames} for "${spread}"`);
+  check.equal(await textOf(page, 'lblTimeLeft'), 'Time Left: 57 sec', 'the clock after two beats');
+  const advised = await page.evaluate(() => [...document.querySelectorAll('[aria-description="advised"]')]
+                                              .map((e) => e.textContent));
+  const spokenAdvice = await saidSoon(page, (t) => / advised$/.test(t));
+  check.that(advised.length === 1 || /= +1$/.test(spread), 'the advised button is described so', advised);
+  check.that(advised.length === 0 || spokenAdvice.at(-1) === `${advised[0]} advised`,
+             'the latest advice is spoken', spokenAdvice);
+
+  const before = await textOf(page, 'lblCash');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyB');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction((b) => document.querySelector('[data-name="lblCash"]').textContent !== b,
+                             {timeout: 1000}, before).catch(() => {});
+  const afterBuy = await textOf(page, 'lblCash');
+  check.that(afterBuy !== before && /\$/.test(afterBuy), 'Alt+B deals and shows the cash', afterBuy);
+  check.equal((await saidSoon(page, (t) => t.startsWith('Cash'))).at(-1),
+              `Cash Value Earned ${afterBuy}`, 'the cash after a deal is spoken');
+  check.equal(await page.evaluate(() => document.activeElement.dataset.name), 'cmdBuy',
+              'Alt+B leaves the focus on Buy');
+  await page.click('[data-name="cmdSell"]');
+  await page.waitForFunction((b) => document.querySelector('[data-name="lblCash"]').textContent !== b,
+                             {timeout: 1000}, afterBuy).catch(() => {});
+  check.that(await textOf(page, 'lblCash') !== afterBuy, 'a click on Sell deals and shows the cash');
+}
+
+async function aHeldKey(page, table, check) {
+  const clockBefore = await textOf(page, 'lblTimeLeft');
+  const secondsBefore = +clockBefore.match(/-?\d+/)[0];
+  // The keyboard's repeat: a press every 40 ms, each after the first marked as repeated, sent
+  // without waiting for the page, as a keyboard does not wait. The Sells nest at their pumps up
+  // to the bound, and each one that unwinds clears the bid.
+  const session = await page.createCDPSession();
+  const key = {modifiers: 1, key: 's', code: 'KeyS', windowsVirtualKeyCode: 83};
+  await page.keyboard.down('Alt');
+  const held = Date.now();
+  const sent = [];
+  for (let press = 0; Date.now() - held < 4000; ++press) {
+    sent.push(session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', autoRepeat: press > 0, ...key}));
+    await sleep(40);
+  }
+  sent.push(session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key}));
+  await Promise.all(sent);
+  await session.detach();
+  await page.keyboard.up('Alt');
+  await sleep(150);
+  const cashAtRelease = await textOf(page, 'lblCash');
+  // Every Sell clears the bid: the next bid staying on show proves that no backlog of Sells
+  // runs on after the release.
+  const bid = await waitText(page, 'lblBidPrice', /\d/, 2500).then(() => textOf(page, 'lblBidPrice'))
+                  .catch(() => '');
+  await sleep(400);
+  check.that(bid !== '' && await textOf(page, 'lblBidPrice') === bid, 'the Sells stop with the key',
+             `bid "${bid}", then "${await textOf(page, 'lblBidPrice')}"`);
+  check.equal(await textOf(page, 'lblCash'), cashAtRelease, 'the cash stays once the key is up');
+  const secondsAfter = +(await textOf(page, 'lblTimeLeft')).match(/-?\d+/)[0];
+  check.that(secondsBefore - secondsAfter >= 4 && secondsBefore - secondsAfter <= 6,
+             'the clock goes on while Alt+S is held', `${secondsBefore} to ${secondsAfter}`);
+  check.equal(page.errors, [], 'no error on the page');
+}
+
+async function stopAGame(page, table, check) {
+  await page.click('[data-name="Command2"]');
+  await waitText(page, 'lblTimeLeft', /^Time Left: +0 *$/, 1000).catch(() => {});
+  await saidSoon(page, (t) => t === 'Time Left: 0');
+  check.equal((await saidSoon(page, (t) => t.startsWith('Time Left'))),
+              ['Time Left: 59 sec', 'Time Left: 0'], 'the start and the end of the game are spoken');
+}
+
+async function exitAndReopen(page, table, check) {
+  await page.click('[data-name="Command1"]');
+  const notice = await page.waitForSelector('#korvo-closed', {timeout: 1000}).catch(() => null);
+  check.that(notice !== null, 'Exit says the game has been closed');
+  if (!notice) return;
+  check.that((await notice.evaluate((e) => e.textContent)).includes('The game has been closed.'),
+             'the notice reads "The game has been closed."');
+  check.equal(await page.$('.korvo-window'), null, 'Exit takes the window down');
+  await Promise.all([page.waitForNavigation(), page.click('#korvo-closed button')]);
+  const window = await page.waitForSelector('.korvo-window:not([hidden])', {timeout: 3000}).catch(() => null);
+  check.that(window !== null, '"Open it again" opens a new game');
+}
+
+const languages = [
+  {tag: 'en-US', price: /^\$\d{1,3}\.\d\d$/, whole: '15', notWhole: 'ten'},
+  {tag: 'de-DE', price: /^\d{1,3},\d\d\u00a0€$/, whole: '1.500', notWhole: '1.5'},
+  {tag: 'mr-IN', price: /^₹[१२३४५६७८९०]{1,3}\.[१२३४५६७८९०]{2}$/, whole: '१५', notWhole: '१x'},
+];
+
+async function inLanguage(browser, url, language, check) {
+  const page = await openPage(browser, url, {languages: [language.tag]});
+  await page.click('[data-name="Command3"]');
+  await waitText(page, 'lblAskPrice', /./, 3000).catch(() => {});
+  const price = await textOf(page, 'lblAskPrice');
+  check.that(language.price.test(price), `${language.tag}: the price reads as the language writes money`, price);
+  for (const [text, usable] of [[language.whole, true], [language.notWhole, false]]) {
+    const box = await page.$('[data-name="txtAsk"]');
+    await box.click({clickCount: 3});
+    await page.keyboard.press('Backspace');
+    await box.type(text);
+    await sleep(50);
+    const marked = await box.evaluate((e) => e.classList.contains('korvo-problem'));
+    check.equal(marked, !usable, `${language.tag}: "${text}" ${usable ? 'is' : 'is not'} a number of units`);
+  }
+  check.equal(page.errors, [], `${language.tag}: no error on the page`);
+  await page.close();
+}
+
+export async function gameTests(browser, pageDir) {
+  const server = await serve(pageDir);
+  const table = layoutTable();
+  const check = new Checks();
+  check.that(table.rows.length === 25, 'the layout table is read', `${table.rows.length} rows`);
+  try {
+    const page = await openPage(browser, server.url);
+    for (const [what, test] of [['the window is the table', theWindowIsTheTable],
+                                ['a game: Start, the clock, a beat, Alt+B and Sell', aGame],
+                                ['a held Alt+S', aHeldKey],
+                                ['Stop', stopAGame],
+                                ['Exit and open it again', exitAndReopen]]) {
+      console.log(`- ${what}`);
+      await test(page, table, check);
+    }
+    await page.close();
+    // On a screen of two device pixels to the CSS pixel the window keeps its CSS geometry.
+    console.log('- the window is the table at a device scale of 2');
+    const dense = await openPage(browser, server.url, {scale: 2});
+    await theWindowIsTheTable(dense, table, check);
+    await dense.close();
+    for (const language of languages) {
+      console.log(`- money and numbers in ${language.tag}`);
+      await inLanguage(browser, server.url, language, check);
+    }
+  } finally {
+    server.close();
+  }
+  console.log(check.failures === 0 ? 'game window: all checks passed' : `game window: ${check.failures} checks FAILED`);
+  return check.failures === 0;
+}
