@@ -52,6 +52,11 @@ public:
     // it with processEvents. A second start replaces the first form's window.
     void start(Form& form);
 
+    // Returns once the font configuration that began loading with the application is loaded.
+    // That loading reads the environment on a thread of its own, so a program that changes its
+    // environment waits for it first.
+    void waitForFontConfiguration() { fontWarmUp_.wait(); }
+
     bool hasEnded() const { return ended_; }
     FormWindow* window() const { return window_.get(); }
     QWidget* widget(ControlId control) const;

@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     }
     testing::InitGoogleTest(&argc, argv);
     application = std::make_unique<forms::qt::Application>(argc, argv);
+    // Some tests set the locale variables, which must not change under the font loader's reads.
+    application->waitForFontConfiguration();
     const int result = RUN_ALL_TESTS();
     application.reset();
     return result;
