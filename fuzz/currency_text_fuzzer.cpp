@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_locales.h"
 #include "market/text.h"
@@ -73,11 +73,10 @@ void check(Money value, const market::Locale& locale) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<Money> values = fuzz::moneyValues(data, size);
     for (const market::Locale* locale : fuzz::locales()) {
-        for (std::size_t at = 0; at + sizeof(std::int64_t) <= size; at += sizeof(std::int64_t)) {
-            std::int64_t raw = 0;
-            std::memcpy(&raw, data + at, sizeof raw);
-            check(Money::fromRaw(raw), *locale);
+        for (const Money value : values) {
+            check(value, *locale);
         }
     }
     return 0;

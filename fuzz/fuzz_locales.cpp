@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,16 @@ struct Held {
 std::span<const market::Locale* const> locales() {
     static const Held held;
     return held.all;
+}
+
+std::vector<market::Money> moneyValues(const std::uint8_t* data, std::size_t size) {
+    std::vector<market::Money> values;
+    for (std::size_t at = 0; at + sizeof(std::int64_t) <= size; at += sizeof(std::int64_t)) {
+        std::int64_t raw = 0;
+        std::memcpy(&raw, data + at, sizeof raw);
+        values.push_back(market::Money::fromRaw(raw));
+    }
+    return values;
 }
 
 std::string withAsciiDigits(std::string_view text, const market::Locale& locale) {

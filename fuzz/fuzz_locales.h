@@ -5,15 +5,22 @@
 // apostrophe as group separators, grouping by twos, Arabic-Indic, Devanagari and Persian digits,
 // right-to-left marks, a currency without decimals).
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "market/locale.h"
+#include "market/money.h"
 
 namespace fuzz {
 
 std::span<const market::Locale* const> locales();
+
+// The Money values an input makes, eight bytes to a value; bytes left over make none.
+std::vector<market::Money> moneyValues(const std::uint8_t* data, std::size_t size);
 
 // The text with each of the locale's digits written as the ASCII digit of the same value.
 std::string withAsciiDigits(std::string_view text, const market::Locale& locale);

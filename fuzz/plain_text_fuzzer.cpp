@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_locales.h"
 #include "market/text.h"
@@ -51,11 +52,10 @@ void checkForm(Money value, const market::Locale& locale) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<Money> values = fuzz::moneyValues(data, size);
     for (const market::Locale* locale : fuzz::locales()) {
-        for (std::size_t at = 0; at + sizeof(std::int64_t) <= size; at += sizeof(std::int64_t)) {
-            std::int64_t raw = 0;
-            std::memcpy(&raw, data + at, sizeof raw);
-            checkForm(Money::fromRaw(raw), *locale);
+        for (const Money value : values) {
+            checkForm(value, *locale);
         }
         FUZZ_CHECK(market::plainText(SpreadValue(), *locale).empty());
     }
