@@ -227,7 +227,7 @@ void Application::rearmWake() {
 
 void Application::setText(ControlId control, std::string_view text) {
     const QString newText = toQString(text);
-    window_->accessibleTexts()->textWritten(control, newText);
+    window_->accessibleTexts()->textWritten(control, text);
     if (window_->controlText(control) == newText) {
         return;
     }

@@ -228,7 +228,7 @@ void FormWindow::setControlBackColour(ControlId id, BgrColour colour) {
             static_cast<ShapeWidget*>(widget)->setBackColour(back);
             break;
     }
-    accessibleTexts_->backColourChanged(id, back);
+    accessibleTexts_->backColourChanged(id, colour);
 }
 
 void FormWindow::setInputProblem(ControlId textBox, const QString& reason) {

@@ -1,0 +1,270 @@
+#include "forms/narration.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace forms {
+
+namespace {
+
+struct Edges {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+Edges edgesOf(const ControlRow& row) {
+    return {row.left, row.top, row.left + row.width, row.top + row.height};
+}
+
+bool sideBySide(const Edges& a, const Edges& b) {
+    return a.left < b.right && b.left < a.right;
+}
+
+bool encloses(const Edges& outer, const Edges& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool isCaption(const ControlRow& row) {
+    return row.kind == ControlKind::Label && row.border == Border::None && !row.text.empty();
+}
+
+// The other visible row that the score accepts with the lowest score, if any.
+template <typename Score>
+std::optional<std::size_t> best(const Layout& layout, std::size_t from, Score score) {
+    std::optional<std::size_t> found;
+    std::optional<int> lowest;
+    for (std::size_t index = 0; index < layout.controls.size(); ++index) {
+        const ControlRow& row = layout.controls[index];
+        if (index == from || !row.visible) {
+            continue;
+        }
+        const std::optional<int> s = score(row);
+        if (s && (!lowest || *s < *lowest)) {
+            found = index;
+            lowest = s;
+        }
+    }
+    return found;
+}
+
+template <typename Rows>
+std::optional<std::size_t> indexNamed(const Rows& rows, std::string_view name) {
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [name](const auto& row) { return row.name == name; });
+    return found == rows.end() ? std::nullopt : std::optional<std::size_t>(found - rows.begin());
+}
+
+// The text with its runs of white space made one space and none at either end, as it reads.
+std::string simplified(std::string_view text) {
+    std::string result;
+    for (const char c : text) {
+        if (!std::isspace(static_cast<unsigned char>(c))) {
+            result += c;
+        } else if (!result.empty() && result.back() != ' ') {
+            result += ' ';
+        }
+    }
+    if (!result.empty() && result.back() == ' ') {
+        result.pop_back();
+    }
+    return result;
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// The topic of the advice among the voice's; a control's topic is its index.
+constexpr int adviceTopic = -1;
+
+int topicOf(ControlId control) {
+    return static_cast<int>(control.index);
+}
+
+}  // namespace
+
+std::string shownCaption(std::string_view marked) {
+    std::string shown;
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+        if (marked[i] == '&' && ++i == marked.size()) {
+            break;
+        }
+        shown += marked[i];
+    }
+    return shown;
+}
+
+Narration::Narration(const Layout& layout, BgrColour windowBack, Voice& voice)
+    : layout_(layout),
+      windowBack_(windowBack),
+      voice_(voice),
+      relations_(layout.controls.size()),
+      lit_(layout.controls.size()),
+      hasProblem_(layout.controls.size()),
+      spoken_(layout.controls.size()) {
+    for (std::size_t index = 0; index < layout.controls.size(); ++index) {
+        const ControlRow& row = layout.controls[index];
+        if (!row.visible) {
+            continue;
+        }
+        const Edges edges = edgesOf(row);
+        Relations& relations = relations_[index];
+        switch (row.kind) {
+            case ControlKind::Label:
+                if (row.border != Border::None) {
+                    relations.caption = best(layout, index, [&](const ControlRow& other) {
+                        const Edges e = edgesOf(other);
+                        return isCaption(other) && e.bottom <= edges.top && sideBySide(e, edges)
+                                   ? std::optional<int>(edges.top - e.bottom)
+                                   : std::nullopt;
+                    });
+                }
+                break;
+            case ControlKind::TextBox:
+                relations.servedButton = best(layout, index, [&](const ControlRow& other) {
+                    const Edges e = edgesOf(other);
+                    return other.kind == ControlKind::Button && e.top >= edges.bottom &&
+                                   sideBySide(e, edges)
+                               ? std::optional<int>(e.top - edges.bottom)
+                               : std::nullopt;
+                });
+                break;
+            case ControlKind::Shape:
+                relations.framedButton = best(layout, index, [&](const ControlRow& other) {
+                    return other.kind == ControlKind::Button && encloses(edges, edgesOf(other))
+                               ? std::optional<int>(0)
+                               : std::nullopt;
+                });
+                lit_[index] =
+                    row.back.source == Paint::Source::Fixed && row.back.value != windowBack;
+                break;
+            case ControlKind::Button:
+                break;
+        }
+    }
+    for (const SpokenRow& row : layout.spoken) {
+        const std::optional<std::size_t> index = indexNamed(layout.controls, row.control);
+        if (!index) {
+            continue;
+        }
+        Spoken& spoken = spoken_[*index].emplace();
+        if (!row.afterTimer.empty()) {
+            const std::optional<std::size_t> timer = indexNamed(layout.timers, row.afterTimer);
+            spoken.afterTimer = TimerId{timer.value_or(layout.timers.size())};
+        }
+    }
+}
+
+std::optional<std::size_t> Narration::captionOf(ControlId display) const {
+    return relations_.at(display.index).caption;
+}
+
+std::optional<std::size_t> Narration::servedButtonOf(ControlId textBox) const {
+    return relations_.at(textBox.index).servedButton;
+}
+
+std::optional<std::size_t> Narration::framedButtonOf(ControlId shape) const {
+    return relations_.at(shape.index).framedButton;
+}
+
+bool Narration::isAdvised(ControlId control) const {
+    for (std::size_t frame = 0; frame < relations_.size(); ++frame) {
+        if ((frame == control.index || relations_[frame].framedButton == control.index) &&
+            lit_[frame]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Narration::unitBoxName(ControlId control) const {
+    const std::optional<std::size_t> button = servedButtonOf(control);
+    return button ? "Units to " + lowered(shownCaption(layout_.controls[*button].text)) : "";
+}
+
+void Narration::textWritten(ControlId control, std::string_view text) {
+    std::optional<Spoken>& spoken = spoken_.at(control.index);
+    if (!spoken || (spoken->afterTimer && !spoken->armed)) {
+        return;
+    }
+    const std::string shown = simplified(text);
+    if (shown.empty()) {
+        return;
+    }
+    spoken->armed = false;
+    const std::optional<std::size_t> caption = captionOf(control);
+    voice_.post(topicOf(control),
+                caption ? std::string(layout_.controls[*caption].text) + " " + shown : shown);
+}
+
+void Narration::backColourChanged(ControlId control, BgrColour colour) {
+    const std::optional<std::size_t> button = framedButtonOf(control);
+    if (!button) {
+        return;
+    }
+    const bool wasLit = lit_[control.index];
+    const bool isLit = colour != windowBack_;
+    lit_[control.index] = isLit;
+    if (isLit && !wasLit) {
+        adviseButton(button);
+    } else if (!isLit && wasLit) {
+        // The handler lights one frame and puts the other out, in either order.
+        std::optional<std::size_t> stillAdvised;
+        for (std::size_t frame = 0; frame < relations_.size(); ++frame) {
+            if (lit_[frame]) {
+                stillAdvised = relations_[frame].framedButton;
+            }
+        }
+        adviseButton(stillAdvised);
+    }
+}
+
+void Narration::inputProblemChanged(ControlId textBox, std::string_view reason) {
+    const bool had = hasProblem_.at(textBox.index);
+    const bool has = !reason.empty();
+    hasProblem_[textBox.index] = has;
+    if (has && !had) {
+        voice_.post(topicOf(textBox), reason);
+    } else if (!has && had) {
+        voice_.cancel(topicOf(textBox));
+    }
+}
+
+void Narration::timerSwitched(TimerId timer) {
+    for (std::optional<Spoken>& spoken : spoken_) {
+        if (spoken && spoken->afterTimer == timer) {
+            spoken->armed = true;
+        }
+    }
+}
+
+void Narration::adviseButton(std::optional<std::size_t> button) {
+    if (button == advisedButton_) {
+        return;
+    }
+    advisedButton_ = button;
+    if (!button) {
+        // The frames are out: the next game's first advice is news again.
+        voice_.cancel(adviceTopic);
+        postedButton_.reset();
+        heardButton_.reset();
+        return;
+    }
+    if (!voice_.isPending(adviceTopic)) {
+        heardButton_ = postedButton_;
+    }
+    postedButton_ = button;
+    if (button == heardButton_) {
+        voice_.cancel(adviceTopic);  // back where it was before anything was said
+    } else {
+        voice_.post(adviceTopic, shownCaption(layout_.controls[*button].text) + " advised");
+    }
+}
+
+}  // namespace forms

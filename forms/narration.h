@@ -1,0 +1,86 @@
+#pragma once
+
+// What a screen reader hears of a window built from a layout table, whatever draws it. The table
+// holds no names, so they are read off the window's design, the way a sighted player reads it:
+// - a label with a border shows a value: the caption right above it says of what;
+// - a text box is named after the button right below it, whose units it holds;
+// - a shape that frames a button is drawn for that button: while its back colour stands out from
+//   the window's, the frame and its button are advised.
+// Hidden controls are left out: no player sees them.
+//
+// Said unasked, each once, through the runtime's voice: the button a frame advises, as the advice
+// moves to it; the problem of a text box, as it appears; the text of a control in the layout's
+// spoken table as it is written there, after its caption when it has one.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/layout.h"
+
+namespace forms {
+
+// A button's caption as shown: an '&' marks the access key, and "&&" shows one '&'.
+std::string shownCaption(std::string_view marked);
+
+class Narration {
+public:
+    // Where the runtime says a text to the player. Texts posted within a moment are said
+    // together, and a later text on one topic replaces the earlier one.
+    class Voice {
+    public:
+        virtual void post(int topic, std::string_view text) = 0;
+        virtual void cancel(int topic) = 0;
+        virtual bool isPending(int topic) const = 0;
+
+    protected:
+        ~Voice() = default;
+    };
+
+    // The layout and the voice must outlive this object.
+    Narration(const Layout& layout, BgrColour windowBack, Voice& voice);
+
+    // The caption above a value display, the button a text box serves, the button a shape frames.
+    std::optional<std::size_t> captionOf(ControlId display) const;
+    std::optional<std::size_t> servedButtonOf(ControlId textBox) const;
+    std::optional<std::size_t> framedButtonOf(ControlId shape) const;
+    // A lit frame, or the button one frames.
+    bool isAdvised(ControlId control) const;
+    // "Units to buy" for the text box above Buy; empty for any other control.
+    std::string unitBoxName(ControlId control) const;
+
+    // Every text the form writes to a control, also one it already holds.
+    void textWritten(ControlId control, std::string_view text);
+    void backColourChanged(ControlId control, BgrColour colour);
+    void inputProblemChanged(ControlId textBox, std::string_view reason);
+    // A timer that was started or stopped; not one that was already in that state.
+    void timerSwitched(TimerId timer);
+
+private:
+    struct Relations {
+        std::optional<std::size_t> caption;       // of a value display
+        std::optional<std::size_t> servedButton;  // of a text box
+        std::optional<std::size_t> framedButton;  // of a shape
+    };
+    struct Spoken {
+        std::optional<TimerId> afterTimer;
+        bool armed = false;
+    };
+
+    void adviseButton(std::optional<std::size_t> button);
+
+    const Layout& layout_;
+    BgrColour windowBack_;
+    Voice& voice_;
+    std::vector<Relations> relations_;
+    std::vector<bool> lit_;                      // of a frame
+    std::vector<bool> hasProblem_;               // of a text box
+    std::vector<std::optional<Spoken>> spoken_;  // of a control in the spoken table
+    std::optional<std::size_t> advisedButton_;   // as the frames show it
+    std::optional<std::size_t> postedButton_;    // as it was given to the voice last
+    std::optional<std::size_t> heardButton_;     // as it was said before that
+};
+
+}  // namespace forms
