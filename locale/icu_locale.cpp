@@ -10,8 +10,12 @@
 #include <unicode/unistr.h>
 #include <unicode/ures.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
+#include "locale/currency_form.h"
 #include "locale/locale_names.h"
 
 namespace korvo {
@@ -88,7 +92,20 @@ struct Numbers {
     }
 };
 
-icu::number::LocalizedNumberFormatter currencyFormatterOf(const std::string& name) {
+// The digits zero to nine of the locale's default numbering system, which its formatters use.
+std::array<std::string, 10> digitsOf(const icu::Locale& locale) {
+    std::array<std::string, 10> digits;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DecimalFormatSymbols symbols(locale, status);
+    if (U_SUCCESS(status)) {
+        for (int digit = 0; digit < 10; ++digit) {
+            digits[static_cast<std::size_t>(digit)] = utf8(symbols.getSymbol(digitSymbol(digit)));
+        }
+    }
+    return digits;
+}
+
+std::unique_ptr<const CurrencyForm> currencyFormOf(const std::string& name) {
     using namespace icu::number;
     const UnlocalizedNumberFormatter amounts =
         NumberFormatter::with().scale(Scale::powerOfTen(moneyExponent)).sign(UNUM_SIGN_NEGATIVE);
@@ -101,34 +118,64 @@ icu::number::LocalizedNumberFormatter currencyFormatterOf(const std::string& nam
         ucurr_forLocale(likely.getName(), code, 4, &status);
         const icu::CurrencyUnit currency(code, status);
         if (U_SUCCESS(status)) {
-            return amounts.unit(currency).locale(icu::Locale(name.c_str()));
+            // The formatter rounds to the currency's standard decimals, unless the currency
+            // rounds to an increment.
+            const int decimals =
+                ucurr_getDefaultFractionDigitsForUsage(code, UCURR_USAGE_STANDARD, &status);
+            const double increment =
+                ucurr_getRoundingIncrementForUsage(code, UCURR_USAGE_STANDARD, &status);
+            const icu::Locale locale(name.c_str());
+            return std::make_unique<const CurrencyForm>(
+                amounts.unit(currency).locale(locale),
+                U_SUCCESS(status) && increment == 0.0 ? std::optional<int>(decimals) : std::nullopt,
+                digitsOf(locale));
         }
     }
     // The C locale, and a region with no currency of its own.
-    return amounts.precision(Precision::fixedFraction(2))
-        .grouping(UNUM_GROUPING_OFF)
-        .locale(icu::Locale(cLocaleName));
+    const icu::Locale locale(cLocaleName);
+    return std::make_unique<const CurrencyForm>(
+        amounts.precision(Precision::fixedFraction(2)).grouping(UNUM_GROUPING_OFF).locale(locale),
+        2, digitsOf(locale));
 }
+
+// A part built by the first thread that needs it. Every digit, separator and text asks for its
+// part, so a use once built costs one atomic load: std::call_once would set up a thread-local
+// call on each.
+template <typename Part>
+class BuiltOnFirstUse {
+public:
+    template <typename Build>
+    const Part& get(Build build) {
+        if (const Part* part = built_.load(std::memory_order_acquire)) {
+            return *part;
+        }
+        const std::lock_guard lock(building_);
+        if (!part_) {
+            part_ = build();
+            built_.store(part_.get(), std::memory_order_release);
+        }
+        return *part_;
+    }
+
+private:
+    std::atomic<const Part*> built_{nullptr};
+    std::mutex building_;
+    std::unique_ptr<const Part> part_;
+};
 
 }  // namespace
 
 struct IcuLocale::Parts {
     std::string numbersName;
     std::string currencyName;
-
-    std::once_flag numbersBuilt;
-    std::optional<Numbers> numbersPart;
-    std::once_flag currencyBuilt;
-    std::optional<icu::number::LocalizedNumberFormatter> currencyPart;
+    BuiltOnFirstUse<Numbers> numbersPart;
+    BuiltOnFirstUse<CurrencyForm> currencyPart;
 
     const Numbers& numbers() {
-        std::call_once(numbersBuilt, [this] { numbersPart.emplace(numbersName); });
-        return *numbersPart;
+        return numbersPart.get([this] { return std::make_unique<const Numbers>(numbersName); });
     }
-    const icu::number::LocalizedNumberFormatter& currency() {
-        std::call_once(currencyBuilt,
-                       [this] { currencyPart.emplace(currencyFormatterOf(currencyName)); });
-        return *currencyPart;
+    const CurrencyForm& currency() {
+        return currencyPart.get([this] { return currencyFormOf(currencyName); });
     }
 };
 
@@ -148,10 +195,11 @@ IcuLocale& IcuLocale::operator=(IcuLocale&&) noexcept = default;
 IcuLocale::~IcuLocale() = default;
 
 std::string IcuLocale::currencyText(market::Money value) const {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString text =
-        parts_->currency().formatInt(value.raw(), status).toString(status);
-    return U_SUCCESS(status) ? utf8(text) : std::string();
+    return parts_->currency().text(value);
+}
+
+std::string IcuLocale::currencyTextFromIcu(market::Money value) const {
+    return parts_->currency().icuText(value);
 }
 
 std::string_view IcuLocale::decimalSeparator() const {
@@ -163,6 +211,25 @@ const std::array<std::string, 10>& IcuLocale::digits() const {
 }
 
 std::optional<double> IcuLocale::parseNumber(std::string_view text) const {
+    // What a player types most: a few ASCII digits, which ICU reads as their whole number in
+    // every locale, and an emptied box. Both are read here without ICU's parse, some 4,000
+    // instructions; fifteen digits are still exact in a double.
+    constexpr std::size_t exactDigits = 15;
+    if (text.size() <= exactDigits && parts_->numbers().parser &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (text.empty()) {
+            return std::nullopt;
+        }
+        std::int64_t whole = 0;
+        for (const char digit : text) {
+            whole = whole * 10 + (digit - '0');
+        }
+        return static_cast<double>(whole);
+    }
+    return parseNumberWithIcu(text);
+}
+
+std::optional<double> IcuLocale::parseNumberWithIcu(std::string_view text) const {
     const icu::NumberFormat* parser = parts_->numbers().parser.get();
     if (!parser) {
         return std::nullopt;

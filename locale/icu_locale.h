@@ -37,7 +37,12 @@ public:
     // symbol, grouping, currency decimals, minus and numbering system. The amount is rounded to
     // the currency decimals with a half going to the even neighbour, ICU's default and the rule
     // of the quote draw; an amount that rounds to zero shows no minus.
+    // The texts come from forms ICU wrote once for each shape of amount (locale/currency_form.h),
+    // byte for byte what currencyTextFromIcu gives.
     std::string currencyText(market::Money value) const override;
+
+    // ICU's own currency text, formatted afresh: what currencyText is measured against.
+    std::string currencyTextFromIcu(market::Money value) const;
 
     std::string_view decimalSeparator() const override;
 
@@ -51,6 +56,9 @@ public:
     // accepted; the whole text must be read. The C locale does not group, so "1,000" is not a
     // number there. An infinity or a NaN is given as such; the market rules refuse it.
     std::optional<double> parseNumber(std::string_view text) const override;
+
+    // ICU's own parse of the text, every time: what parseNumber is measured against.
+    std::optional<double> parseNumberWithIcu(std::string_view text) const;
 
 private:
     struct Parts;
