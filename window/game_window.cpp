@@ -5,6 +5,7 @@
 #include <chrono>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "market/quotes.h"
 #include "market/text.h"
@@ -152,8 +153,11 @@ void frmKorvo::tmrBid_Timer() {
 void frmKorvo::Label7_Change() {
     const market::SpreadValue spread = market::parseSpread(runtime_.text(Label7), locale_);
     state_.Spread = spread;
-    std::string line{spreadLinePrefix};
-    line += market::plainText(spread, locale_);
+    const std::string number = market::plainText(spread, locale_);
+    std::string line;
+    line.reserve(spreadLinePrefix.size() + number.size());
+    line += spreadLinePrefix;
+    line += number;
     runtime_.setText(Label8, line);
     switch (market::adviceOf(spread)) {
         case market::Advice::BuyAdvised:
@@ -248,12 +252,22 @@ void frmKorvo::emptyQuoteDisplays(std::span<const forms::ControlId> inOrder) {
 }
 
 // A unit box that holds no usable number gives no units, so a deal on that quote moves nothing.
-Money frmKorvo::unitsOf(forms::ControlId unitBox) const {
-    return market::quoteUnits(runtime_.text(unitBox), locale_).value_or(Money{});
+Money frmKorvo::unitsOf(forms::ControlId unitBox) {
+    return readUnitBox(unitBox).value_or(Money{});
+}
+
+const std::optional<Money>& frmKorvo::readUnitBox(forms::ControlId unitBox) {
+    UnitBoxReading& reading = unitBox == txtAsk ? askUnitBox_ : bidUnitBox_;
+    std::string text = runtime_.text(unitBox);
+    if (reading.text != text) {
+        reading.units = market::quoteUnits(text, locale_);
+        reading.text = std::move(text);
+    }
+    return reading.units;
 }
 
 void frmKorvo::showUnitBoxProblem(forms::ControlId unitBox) {
-    const bool usable = market::quoteUnits(runtime_.text(unitBox), locale_).has_value();
+    const bool usable = readUnitBox(unitBox).has_value();
     runtime_.setInputProblem(unitBox, usable ? std::string_view{} : unitBoxProblem);
 }
 

@@ -4,7 +4,9 @@
 // reacts to; each handler is a fixed list of steps, and their order matters wherever a pump, a
 // pause or a write to the hidden spread carrier Label7 sits between them.
 
+#include <optional>
 #include <span>
+#include <string>
 
 #include "forms/runtime.h"
 #include "market/game_state.h"
@@ -42,12 +44,22 @@ private:
     void stopGame();
     void writeTimeLeft();
     void emptyQuoteDisplays(std::span<const forms::ControlId> inOrder);
-    market::Money unitsOf(forms::ControlId unitBox) const;
+    market::Money unitsOf(forms::ControlId unitBox);
+    const std::optional<market::Money>& readUnitBox(forms::ControlId unitBox);
     void showUnitBoxProblem(forms::ControlId unitBox);
+
+    // A unit box's text and its units, read again only when the text has changed: every beat
+    // reads both boxes, and ICU's number parse is the dearest step of a beat.
+    struct UnitBoxReading {
+        std::optional<std::string> text;  // empty until the box is first read
+        std::optional<market::Money> units;
+    };
 
     forms::Runtime& runtime_;
     const market::Locale& locale_;
     market::GameState state_;
+    UnitBoxReading askUnitBox_;
+    UnitBoxReading bidUnitBox_;
 };
 
 }  // namespace korvo
