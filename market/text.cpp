@@ -135,8 +135,10 @@ DigitRead digitAt(std::string_view text, const Digits& digits) {
     if (text.front() >= '0' && text.front() <= '9') {
         return {text.front() - '0', 1};
     }
+    // The first byte decides most misses, without a call to compare the rest.
     for (std::size_t digit = 0; digit < digits.size(); ++digit) {
-        if (!digits[digit].empty() && text.starts_with(digits[digit])) {
+        if (!digits[digit].empty() && digits[digit].front() == text.front() &&
+            text.starts_with(digits[digit])) {
             return {static_cast<int>(digit), digits[digit].size()};
         }
     }
