@@ -42,6 +42,13 @@ void playGame(forms::Form& form, forms::sim::Runtime& sim, std::uint32_t seed, T
     totals.traceEntries += static_cast<long>(sim.trace().entries().size());
 }
 
+// The locale builds its ICU parts on their first use, once for the process: a currency text
+// and a parse here keep that out of the figures of a game.
+void buildLocaleParts(const market::Locale& locale) {
+    locale.currencyText(market::Money());
+    locale.parseNumber("0.5");
+}
+
 void playKorvo(std::uint32_t seed, const market::Locale& locale, Totals& totals) {
     forms::sim::Runtime sim;
     korvo::frmKorvo window(sim, locale);
@@ -95,6 +102,7 @@ int main(int argc, char** argv) {
     const int rounds = intOption(argc, argv, "--rounds", 15);
     const int games = intOption(argc, argv, "--games", 2000);
     const test_support::FixedLocale locale;
+    buildLocaleParts(locale);
 
     const bool traced = hasFlag(argc, argv, "--trace");
     Totals korvoTotals{traced};
