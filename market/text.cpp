@@ -135,11 +135,13 @@ DigitRead digitAt(std::string_view text, const Digits& digits) {
     if (text.front() >= '0' && text.front() <= '9') {
         return {text.front() - '0', 1};
     }
-    // The first byte decides most misses, without a call to compare the rest.
+    // The first and the last byte decide most misses without a call to compare the rest: a
+    // numbering system's digits share their first bytes and differ in their last.
     for (std::size_t digit = 0; digit < digits.size(); ++digit) {
-        if (!digits[digit].empty() && digits[digit].front() == text.front() &&
-            text.starts_with(digits[digit])) {
-            return {static_cast<int>(digit), digits[digit].size()};
+        const std::string& written = digits[digit];
+        if (!written.empty() && written.size() <= text.size() && written.front() == text.front() &&
+            written.back() == text[written.size() - 1] && text.starts_with(written)) {
+            return {static_cast<int>(digit), written.size()};
         }
     }
     return {};
