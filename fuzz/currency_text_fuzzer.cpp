@@ -1,10 +1,14 @@
-// The currency text of Money values the fuzzer makes from its bytes, eight to a value, in every
-// locale: it never crashes; its digits, read as ASCII, are the value's size rounded to the
-// currency's decimals with a half going to the even neighbour; an amount that rounds to zero
-// shows as zero does, with no minus; and any other amount shows otherwise than its negation.
+// The currency text of Money values the fuzzer makes from its bytes, eight to a value, in the
+// locale the first byte picks: it never crashes; it is ICU's own text byte for byte, though it
+// comes from the form cut once for the amount's shape; its digits, read as ASCII, are the
+// value's size rounded to the currency's decimals with a half going to the even neighbour; an
+// amount that rounds to zero shows as zero does, with no minus; and any other amount shows
+// otherwise than its negation.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,12 +21,8 @@ using market::Money;
 
 // The ASCII digits of the text, and nothing else.
 std::string digitsOf(const std::string& text, const market::Locale& locale) {
-    std::string digits;
-    for (const char c : fuzz::withAsciiDigits(text, locale)) {
-        if (c >= '0' && c <= '9') {
-            digits += c;
-        }
-    }
+    std::string digits = fuzz::withAsciiDigits(text, locale);
+    std::erase_if(digits, [](char c) { return c < '0' || c > '9'; });
     return digits;
 }
 
@@ -43,28 +43,36 @@ unsigned __int128 roundedSize(Money value, int decimals) {
 
 // The digits the text must show: the rounded size with at least one whole digit.
 std::string expectedDigits(unsigned __int128 size, int decimals) {
-    std::string digits;
+    std::array<char, 48> backwards;
+    auto first = backwards.end();
     do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(size % 10)));
+        *--first = static_cast<char>('0' + static_cast<int>(size % 10));
         size /= 10;
-    } while (size != 0);
-    if (static_cast<int>(digits.size()) < decimals + 1) {
-        digits.insert(0, static_cast<std::size_t>(decimals + 1) - digits.size(), '0');
-    }
-    return digits;
+    } while (size != 0 || backwards.end() - first < decimals + 1);
+    return std::string(first, backwards.end());
 }
 
-void check(Money value, const market::Locale& locale) {
-    const std::string zero = market::currencyText(Money(), locale);
-    // The text of zero shows the currency's decimals and one whole digit.
-    const int decimals = static_cast<int>(digitsOf(zero, locale).size()) - 1;
-    FUZZ_CHECK(decimals >= 0 && decimals <= 4);
+// The text of zero, and the currency's decimals it shows.
+struct Zero {
+    std::string text;
+    int decimals = 0;
+};
 
+Zero zeroOf(const market::Locale& locale) {
+    Zero zero{market::currencyText(Money(), locale)};
+    // The text of zero shows the currency's decimals and one whole digit.
+    zero.decimals = static_cast<int>(digitsOf(zero.text, locale).size()) - 1;
+    FUZZ_CHECK(zero.decimals >= 0 && zero.decimals <= 4);
+    return zero;
+}
+
+void check(Money value, const Zero& zero, const korvo::IcuLocale& locale) {
     const std::string text = market::currencyText(value, locale);
-    const unsigned __int128 size = roundedSize(value, decimals);
-    FUZZ_CHECK(digitsOf(text, locale) == expectedDigits(size, decimals));
+    FUZZ_CHECK(text == locale.currencyTextFromIcu(value));
+    const unsigned __int128 size = roundedSize(value, zero.decimals);
+    FUZZ_CHECK(digitsOf(text, locale) == expectedDigits(size, zero.decimals));
     if (size == 0) {
-        FUZZ_CHECK(text == zero);
+        FUZZ_CHECK(text == zero.text);
     } else if (value != Money::lowest()) {
         FUZZ_CHECK(text != market::currencyText(Money::fromRaw(-value.raw()), locale));
     }
@@ -73,11 +81,13 @@ void check(Money value, const market::Locale& locale) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::vector<Money> values = fuzz::moneyValues(data, size);
-    for (const market::Locale* locale : fuzz::locales()) {
-        for (const Money value : values) {
-            check(value, *locale);
-        }
+    const std::optional<fuzz::Input> input = fuzz::inputOf(data, size);
+    if (!input) {
+        return 0;
+    }
+    const Zero zero = zeroOf(input->locale);
+    for (const Money value : fuzz::moneyValues(input->data, input->size)) {
+        check(value, zero, input->locale);
     }
     return 0;
 }

@@ -1,11 +1,12 @@
-// The decimal parse of the spread, on any bytes in every locale: it never crashes; what it reads
-// is the number the text spells, its plain text reads back to the same value, and the spread
-// parse agrees with it. The first bytes also make Money values and a spread of two of them, whose
-// plain text must read back to the same value.
+// The decimal parse of the spread, on any bytes after the first, which picks the locale: it never
+// crashes; what it reads is the number the text spells, its plain text reads back to the same
+// value, and the spread parse agrees with it. The first bytes also make Money values and a spread
+// of two of them, whose plain text must read back to the same value.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,27 +68,30 @@ void roundTrip(const SpreadValue& value, const market::Locale& locale) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::optional<fuzz::Input> input = fuzz::inputOf(data, size);
+    if (!input) {
+        return 0;
+    }
+    const market::Locale& locale = input->locale;
+    const std::string_view text = input->text();
     std::int64_t raw[2] = {0, 0};
-    std::memcpy(raw, data, size < sizeof raw ? size : sizeof raw);
+    std::memcpy(raw, input->data, input->size < sizeof raw ? input->size : sizeof raw);
     const Money a = Money::fromRaw(raw[0]);
     const Money b = Money::fromRaw(raw[1]);
 
-    for (const market::Locale* locale : fuzz::locales()) {
-        const std::optional<SpreadValue> read = market::parseDecimal(text, *locale);
-        const std::optional<SpreadValue> byHand = spelled(text, *locale);
-        FUZZ_CHECK(read.has_value() == byHand.has_value());
-        if (read) {
-            FUZZ_CHECK(!read->isEmpty());
-            FUZZ_CHECK(*read == *byHand);
-            roundTrip(*read, *locale);
-        }
-        FUZZ_CHECK(market::parseSpread(text, *locale) == read.value_or(SpreadValue()));
-
-        roundTrip(SpreadValue::of(a), *locale);
-        roundTrip(SpreadValue::difference(a, b), *locale);
-        FUZZ_CHECK(market::parseSpread(market::spreadText(a, b, *locale), *locale) ==
-                   SpreadValue::difference(a, b));
+    const std::optional<SpreadValue> read = market::parseDecimal(text, locale);
+    const std::optional<SpreadValue> byHand = spelled(text, locale);
+    FUZZ_CHECK(read.has_value() == byHand.has_value());
+    if (read) {
+        FUZZ_CHECK(!read->isEmpty());
+        FUZZ_CHECK(*read == *byHand);
+        roundTrip(*read, locale);
     }
+    FUZZ_CHECK(market::parseSpread(text, locale) == read.value_or(SpreadValue()));
+
+    roundTrip(SpreadValue::of(a), locale);
+    roundTrip(SpreadValue::difference(a, b), locale);
+    FUZZ_CHECK(market::parseSpread(market::spreadText(a, b, locale), locale) ==
+               SpreadValue::difference(a, b));
     return 0;
 }

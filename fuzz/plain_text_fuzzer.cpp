@@ -1,13 +1,14 @@
-// The plain text of Money values the fuzzer makes from its bytes, eight to a value, in every
-// locale: a minus sign only when negative, whole digits without a leading zero, a fraction of one
-// to four digits without a trailing zero only when there is one, every digit the locale's own, and
-// a decimal parse back to the same value. Two bytes more make a counter, whose text reads back the
-// same.
+// The plain text of Money values the fuzzer makes from its bytes, eight to a value, in the
+// locale the first byte picks: a minus sign only when negative, whole digits without a leading
+// zero, a fraction of one to four digits without a trailing zero only when there is one, every
+// digit the locale's own, and a decimal parse back to the same value. Two bytes more make a
+// counter, whose text reads back the same.
 
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,16 +53,17 @@ void checkForm(Money value, const market::Locale& locale) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::vector<Money> values = fuzz::moneyValues(data, size);
-    for (const market::Locale* locale : fuzz::locales()) {
-        for (const Money value : values) {
-            checkForm(value, *locale);
-        }
-        FUZZ_CHECK(market::plainText(SpreadValue(), *locale).empty());
+    const std::optional<fuzz::Input> input = fuzz::inputOf(data, size);
+    if (!input) {
+        return 0;
     }
-    if (size % sizeof(std::int64_t) >= sizeof(market::Counter)) {
+    for (const Money value : fuzz::moneyValues(input->data, input->size)) {
+        checkForm(value, input->locale);
+    }
+    FUZZ_CHECK(market::plainText(SpreadValue(), input->locale).empty());
+    if (input->size % sizeof(std::int64_t) >= sizeof(market::Counter)) {
         market::Counter counter = 0;
-        std::memcpy(&counter, data + size - sizeof counter, sizeof counter);
+        std::memcpy(&counter, input->data + input->size - sizeof counter, sizeof counter);
         const std::string text = market::counterText(counter);
         int back = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), back);
