@@ -33,10 +33,6 @@ Application::Application(int& argc, char** argv) : qtApplication_(argc, argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     // The desktop matches the window to its launcher entry by this name (the app id on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("korvo"));
-    // Reading the icon costs about a millisecond: it follows the window's map instead of delaying
-    // it, and a task bar takes it up as it comes.
-    QMetaObject::invokeMethod(
-        &qtApplication_, [] { QApplication::setWindowIcon(windowIcon()); }, Qt::QueuedConnection);
     reseedRandom();
 }
 
@@ -70,6 +66,17 @@ void Application::start(Form& form) {
     QObject::connect(window, &FormWindow::edited, window,
                      [this](ControlId textBox) { post(Waiting::Kind::Edit, textBox); });
     QObject::connect(window, &FormWindow::closing, window, [this] { finish(); });
+    // Reading the icon costs about a millisecond, 4 M instructions: it waits until the first
+    // paint has reached the screen (a queued call runs once the paint's flush is done) instead of
+    // standing between the map and the first text, and a task bar takes it up as it comes.
+    QObject::connect(
+        window, &FormWindow::firstPainted, window,
+        [] {
+            if (QApplication::windowIcon().isNull()) {
+                QApplication::setWindowIcon(windowIcon());
+            }
+        },
+        Qt::QueuedConnection);
 
     const Clock::time_point created = Clock::now();
     timers_.clear();

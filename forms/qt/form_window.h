@@ -41,6 +41,8 @@ signals:
     void edited(forms::ControlId textBox);
     // The player closed the window, or another client destroyed it.
     void closing();
+    // The window paints for the first time; sent from within the paint, before it is shown.
+    void firstPainted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,6 +63,7 @@ private:
     std::vector<QWidget*> controls_;
     // Whether the key press that Qt is matching against the access keys is a repeat.
     bool keyRepeats_ = false;
+    bool painted_ = false;
     std::optional<AccessibleTexts> accessibleTexts_;
 };
 
