@@ -258,6 +258,8 @@ const languages = [
 
 async function inLanguage(browser, url, language, check) {
   const page = await openPage(browser, url, {languages: [language.tag]});
+  check.equal(await page.evaluate(() => document.documentElement.lang), language.tag,
+              `${language.tag}: the page's language is the one its money follows`);
   await page.click('[data-name="Command3"]');
   await waitText(page, 'lblAskPrice', /./, 3000).catch(() => {});
   const price = await textOf(page, 'lblAskPrice');
