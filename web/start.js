@@ -36,11 +36,13 @@
       fetch('korvo.wasm', {credentials: 'same-origin'})
           .then(function(response) {
             if (!response.ok) throw new Error('korvo.wasm: HTTP ' + response.status);
-            return response.arrayBuffer();
-          })
-          .then(function(bytes) {
             loaded = true;
-            return WebAssembly.instantiate(bytes, imports);
+            // Compiled as it arrives where the server names it a module; from a copy elsewhere.
+            var type = response.headers.get('Content-Type') || '';
+            if (typeof WebAssembly.instantiateStreaming === 'function' && /^application\/wasm\b/.test(type)) {
+              return WebAssembly.instantiateStreaming(response, imports);
+            }
+            return response.arrayBuffer().then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
           })
           .then(function(result) { receive(result.instance, result.module); })
           .catch(function(error) { loaded ? failAfterLoading(error) : fail('not-loaded', error); });
