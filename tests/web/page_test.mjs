@@ -1,6 +1,7 @@
 // The page as a web app (build/web): the window fitted to four viewports, from a phone held
 // either way up to a wide screen, and played by touch; the offline second visit and a new build
-// taking over; the manifest and its icons; the sentence the page shows when the game cannot run.
+// taking over; the manifest and its icons; the sentence the page shows when the game cannot run,
+// JavaScript off included.
 
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
@@ -271,6 +272,20 @@ async function failureTests(browser, pageDir, check) {
   }
 }
 
+// With JavaScript off, the page's own <noscript> sentence is all it shows.
+async function withoutJavaScript(browser, pageDir, check) {
+  console.log('- JavaScript off');
+  const sentence = readFileSync(join(pageDir, 'index.html'), 'utf8').match(/<noscript><p>([^<]+)<\/p>/)[1];
+  const server = await serve(pageDir);
+  const page = await browser.newPage();
+  await page.setJavaScriptEnabled(false);
+  await page.goto(server.url);
+  check.equal(await page.$eval('#korvo', (e) => e.innerText.trim()), sentence,
+              'JavaScript off: the page says the game needs it');
+  await page.close();
+  server.close();
+}
+
 export async function pageTests(browser, pageDir, shotDir) {
   const server = await serve(pageDir);
   const table = layoutTable();
@@ -283,6 +298,7 @@ export async function pageTests(browser, pageDir, shotDir) {
   await offlineTests(browser, pageDir, check);
   await manifestTests(browser, pageDir, table, check);
   await failureTests(browser, pageDir, check);
+  await withoutJavaScript(browser, pageDir, check);
   console.log(check.failures === 0 ? 'page: all checks passed' : `page: ${check.failures} checks FAILED`);
   return check.failures === 0;
 }
