@@ -265,7 +265,9 @@ TEST_F(AccessibilityTest, AGameSaysItsStartEveryAdviceThatMovesEveryDealAndItsEn
     EXPECT_EQ(spokenAfter([&] { click(cmdBuy); }), cash)
         << "a deal on a spent quote leaves the cash as it was, and says so";
 
-    EXPECT_EQ(spokenAfter([&] { click(Command2); }), Spoken{"Time Left: 0"});
+    EXPECT_EQ(spokenAfter([&] { click(Command2); }),
+              Spoken{"Time Left: 0. Cash Value Earned " + shown(lblCash).toStdString()})
+        << "the end says what the game earned";
     EXPECT_EQ(spokenAfter([&] { click(Command2); }), Spoken{}) << "nothing has stopped";
     EXPECT_EQ(spokenAfter([&] {
                   click(Command3);
