@@ -159,12 +159,14 @@ TEST(IcuLocale, RoundsAHalfToTheEvenNeighbourAndShowsNoMinusOnZero) {
 TEST(IcuLocale, WritesEveryCurrencyTextAsIcuDoesInEveryLocale) {
     std::vector<std::int64_t> raws = {std::numeric_limits<std::int64_t>::min(),
                                       std::numeric_limits<std::int64_t>::max()};
-    std::int64_t power = 1;
-    for (int exponent = 0; exponent <= 18; ++exponent, power *= 10) {
+    for (std::int64_t power = 1;; power *= 10) {
         for (const std::int64_t step :
              {-5'000, -500, -50, -5, -1, 0, 1, 49, 50, 51, 4'999, 5'000}) {
             raws.push_back(power + step);
             raws.push_back(-(power + step));
+        }
+        if (power > std::numeric_limits<std::int64_t>::max() / 10) {
+            break;
         }
     }
     std::uint64_t scattered = 1;
