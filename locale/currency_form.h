@@ -7,12 +7,12 @@
 // and the same number of whole digits once rounded to the currency's decimals) ICU's text
 // differs only in its digits: the grouping depends on the count of digits, the affixes and the
 // currency spacing on the sign. So each shape is formatted by ICU once, for an amount whose
-// every digit is known, and the text is cut there into the pieces between the digits; later
-// amounts of that shape take those pieces and their own digits. A second amount, differing from
-// the first in every digit, is formatted to check the cut; a shape whose check fails, and a
+// every digit is known, and the place of each digit in the text is noted; later amounts of that
+// shape take that text with their own digits in those places. A second amount, differing from
+// the first in every digit, is formatted to check the places; a shape whose check fails, and a
 // currency that ICU rounds other than to its decimals with a half to the even neighbour, are
-// formatted by ICU every time. All thirty shapes are cut when the form is made (some sixty
-// texts of ICU's, a tenth of a millisecond), so that a text needs no lock.
+// formatted by ICU every time. All thirty shapes are cut when the form is made, at the first
+// currency text (some sixty texts of ICU's, 3.3 M instructions), so that a text needs no lock.
 
 #include <unicode/numberformatter.h>
 
