@@ -1,5 +1,7 @@
 #include "forms/qt/application.h"
 
+#include <malloc.h>
+
 #include <QString>
 #include <algorithm>
 #include <limits>
@@ -74,6 +76,9 @@ void Application::start(Form& form) {
         [] {
             if (QApplication::windowIcon().isNull()) {
                 QApplication::setWindowIcon(windowIcon());
+                // Decoding the five images freed some 0.2 MiB of buffers above what the paint
+                // left in the heap, where nothing takes them again soon: hand their pages back.
+                malloc_trim(0);
             }
         },
         Qt::QueuedConnection);
