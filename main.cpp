@@ -1,10 +1,10 @@
-#include "forms/qt/application.h"
+#include "forms/qt/runtime.h"
 #include "locale/icu_locale.h"
 #include "window/game_window.h"
 
 int main(int argc, char** argv) {
-    forms::qt::Application application(argc, argv);
+    forms::qt::Runtime runtime(argc, argv);
     const korvo::IcuLocale locale = korvo::IcuLocale::fromEnvironment();
-    korvo::frmKorvo window(application, locale);
-    return application.run(window);
+    korvo::frmKorvo window(runtime, locale);
+    return runtime.run(window);
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "forms/qt/form_window.h"
-#include "tests/support/qt_test_application.h"
+#include "tests/support/qt_test_runtime.h"
 #include "toy_form.h"
 
 namespace {
@@ -39,7 +39,7 @@ public:
         return std::count(form.trace.begin(), form.trace.end(), entry);
     }
 
-    forms::qt::Application& app = testApplication();
+    forms::qt::Runtime& app = testRuntime();
     toy::ToyForm form{app};
 };
 
@@ -142,7 +142,7 @@ TEST_F(EventDispatchTest, AnEndArrivingAtAPumpUnwindsThePumpingHandlerAndNothing
         form.trace.clear();
 
         EXPECT_NO_THROW(button(toy::control::go)->click());
-        EXPECT_TRUE(app.hasEnded());
+        EXPECT_TRUE(app.ended());
         EXPECT_FALSE(app.window()->isVisible());
 
         // Neither a later click nor the running timer reaches the form any more.
@@ -191,7 +191,7 @@ TEST_F(EventDispatchTest, RunReturnsZeroWhenTheProgramEnds) {
 
         EXPECT_EQ(app.run(form), 0);
 
-        EXPECT_TRUE(app.hasEnded());
+        EXPECT_TRUE(app.ended());
         EXPECT_FALSE(app.window()->isVisible());
         QCoreApplication::processEvents();
         EXPECT_EQ(form.trace, c.expected);
@@ -269,10 +269,10 @@ struct RepeatCase {
     long runs;
 };
 
-TEST_F(EventDispatchTest, ARepeatedAccessKeyMergesIntoThePressThatWaitsAndSinglePressesAllRun) {
+TEST_F(EventDispatchTest, AThirdAccessKeyPressWaitingMergesWhetherRepeatedOrPressedAgain) {
     const std::vector<RepeatCase> cases = {
-        {"the keyboard repeats a held key", true, 2},
-        {"the player presses three times", false, 4},
+        {"the keyboard repeats a held key", true, 3},
+        {"the player presses three times", false, 3},
     };
     for (const RepeatCase& c : cases) {
         SCOPED_TRACE(c.what);

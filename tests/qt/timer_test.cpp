@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/qt_test_application.h"
+#include "tests/support/qt_test_runtime.h"
 #include "toy_form.h"
 
 // These tests wait on the wall clock on purpose: they prove that the real Qt timers are wired.
@@ -50,7 +50,7 @@ TEST(TimerTest, DisablingDropsADueTickAndEnablingAgainRestartsThePeriod) {
          },
          false},
     };
-    forms::qt::Application& app = testApplication();
+    forms::qt::Runtime& app = testRuntime();
     for (const TickAtPumpCase& c : cases) {
         SCOPED_TRACE(c.what);
         toy::ToyForm form{app};
@@ -71,7 +71,7 @@ TEST(TimerTest, DisablingDropsADueTickAndEnablingAgainRestartsThePeriod) {
 }
 
 TEST(TimerTest, ATimerEnabledAtCreationFiresAfterItsIntervalAndNeverInsideItsOwnTick) {
-    forms::qt::Application& app = testApplication();
+    forms::qt::Runtime& app = testRuntime();
     toy::ToyForm form{app};
     form.onLoad = {};
     qint64 firstTickAfterMs = -1;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "forms/qt/form_window.h"
-#include "tests/support/qt_test_application.h"
+#include "tests/support/qt_test_runtime.h"
 #include "toy_form.h"
 
 namespace {
@@ -33,7 +33,7 @@ class WindowBuildTest : public testing::Test {
 protected:
     void SetUp() override { app.start(form); }
 
-    forms::qt::Application& app = testApplication();
+    forms::qt::Runtime& app = testRuntime();
     toy::ToyForm form{app};
 };
 
