@@ -3,7 +3,7 @@
 
 mergeInto(LibraryManager.library, {
   $FormsWeb__deps: ['malloc', 'free',
-                    'forms_web_post_click', 'forms_web_post_access_key', 'forms_web_post_edit'],
+                    'forms_web_post_click', 'forms_web_post_edit'],
   $FormsWeb: {
     announcer: null,
     pending: [],
@@ -79,8 +79,7 @@ mergeInto(LibraryManager.library, {
       event.preventDefault();
       event.stopPropagation();
       FormsWeb.controls[index].focus();
-      _forms_web_post_access_key(index, event.repeat ? 1 : 0);
-      FormsWeb.wakeLoop();
+      FormsWeb.postClick(index);
     },
 
     // "&Buy" shows "Buy" with the B underlined; "&&" shows one '&'.

@@ -189,7 +189,7 @@ TEST_F(ContractTest, AnEndArrivingAtAPumpUnwindsThePumpingHandlerAndNothingRunsA
 
     clickAndServe(toy::control::go);
 
-    EXPECT_TRUE(app.hasEnded());
+    EXPECT_TRUE(app.ended());
     EXPECT_TRUE(closedNoticeShown());
     // Neither the running timer nor anything posted reaches the form any more.
     app.postClick(toy::control::go);
@@ -202,7 +202,7 @@ TEST_F(ContractTest, EndInLoadNeverShowsTheWindow) {
 
     app.start(form);
 
-    EXPECT_TRUE(app.hasEnded());
+    EXPECT_TRUE(app.ended());
     EXPECT_TRUE(closedNoticeShown());
     EXPECT_EQ(form.trace, (Trace{"load"}));
 }
