@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "forms/qt/form_window.h"
+#include "tests/contract/toy_form.h"
 #include "tests/support/qt_test_runtime.h"
-#include "toy_form.h"
 
 namespace {
 

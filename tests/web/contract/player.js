@@ -14,8 +14,10 @@ mergeInto(LibraryManager.library, {
   },
 
   contract_click__deps: ['$contractControl'],
+  // After the end the window is gone, and a click meets nothing.
   contract_click: function(index) {
-    contractControl(index).click();
+    var control = contractControl(index);
+    if (control) control.click();
   },
 
   contract_type__deps: ['$contractControl'],
@@ -37,6 +39,11 @@ mergeInto(LibraryManager.library, {
   contract_visible__deps: ['$contractControl'],
   contract_visible: function(index) {
     return contractControl(index).getClientRects().length > 0 ? 1 : 0;
+  },
+
+  contract_window_shown: function() {
+    var window = document.querySelector('.korvo-window');
+    return window && window.getClientRects().length > 0 ? 1 : 0;
   },
 
   // "left top width height" in CSS pixels from the window's top left.
