@@ -3,7 +3,8 @@
 #include "window/game_window.h"
 
 int main() {
-    forms::web::Runtime runtime;
+    constexpr forms::web::ClosingNotice notice{"The game has been closed.", "Open it again"};
+    forms::web::Runtime runtime(notice);
     const forms::web::IntlLocale locale = forms::web::IntlLocale::fromBrowser();
     korvo::frmKorvo window(runtime, locale);
     runtime.run(window);

@@ -11,16 +11,20 @@
 
 namespace forms::qt {
 
-Runtime::Runtime(int& argc, char** argv)
+Runtime::Runtime(int& argc, char** argv, const ProgramNames& names)
     : EventLoop(static_cast<EventLoop::Platform&>(*this)), qtApplication_(argc, argv) {
     // Closing the window is the program's End, which leaves the loop itself.
     QApplication::setQuitOnLastWindowClosed(false);
     // The desktop matches the window to its launcher entry by this name (the app id on Wayland).
-    QGuiApplication::setDesktopFileName(QStringLiteral("korvo"));
+    QGuiApplication::setDesktopFileName(toQString(names.desktopFileName));
     // Reading the icon costs about a millisecond: it follows the window's map instead of delaying
     // it, and a task bar takes it up as it comes.
     QMetaObject::invokeMethod(
-        &qtApplication_, [] { QApplication::setWindowIcon(windowIcon()); }, Qt::QueuedConnection);
+        &qtApplication_,
+        [iconName = toQString(names.iconName)] {
+            QApplication::setWindowIcon(windowIcon(iconName));
+        },
+        Qt::QueuedConnection);
     wake_.setSingleShot(true);
     // The default coarse type may fire up to 5 % early and rounds long intervals to whole
     // seconds; the game's clock and its end must keep their exact periods.

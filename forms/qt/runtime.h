@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <chrono>
 #include <memory>
+#include <string_view>
 
 #include "forms/event_loop.h"
 #include "forms/qt/font_warm_up.h"
@@ -11,6 +12,16 @@
 namespace forms::qt {
 
 class FormWindow;
+
+// How the program names itself to the desktop.
+struct ProgramNames {
+    // Its launcher entry's name without ".desktop", by which the desktop matches the window to
+    // the entry (the app id on Wayland).
+    std::string_view desktopFileName;
+    // Its icon's name in the hicolor theme; where none is installed, the copies the program
+    // builds in under :/icons/SIZExSIZE/NAME.png (see windowIcon()).
+    std::string_view iconName;
+};
 
 // The runtime players run: the one QApplication and the form's window built from its layout
 // table, as the platform under the event loop (forms/event_loop.h). What is Qt's own:
@@ -27,7 +38,8 @@ class FormWindow;
 //   and any other exception out of a handler ends the process where the loop called the form.
 class Runtime final : private EventLoop::Platform, public EventLoop {
 public:
-    Runtime(int& argc, char** argv);
+    // The names must outlive the runtime.
+    Runtime(int& argc, char** argv, const ProgramNames& names);
     ~Runtime() override;
 
     // Starts the form and runs the event loop until the program ends. Returns 0 on an end by

@@ -306,7 +306,7 @@ mergeInto(LibraryManager.library, {
   },
 
   forms_web_close_window__deps: ['$FormsWeb'],
-  forms_web_close_window: function() {
+  forms_web_close_window: function(text, reopen) {
     document.removeEventListener('keydown', FormsWeb.onKeyDown, true);
     FormsWeb.listening = false;
     if (FormsWeb.window) FormsWeb.window.remove();
@@ -319,10 +319,10 @@ mergeInto(LibraryManager.library, {
     notice.id = 'korvo-closed';
     notice.setAttribute('role', 'status');
     var line = document.createElement('p');
-    line.textContent = 'The game has been closed.';
+    line.textContent = UTF8ToString(text);
     var again = document.createElement('button');
     again.type = 'button';
-    again.textContent = 'Open it again';
+    again.textContent = UTF8ToString(reopen);
     again.addEventListener('click', function() { location.reload(); });
     notice.appendChild(line);
     notice.appendChild(again);

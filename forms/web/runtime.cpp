@@ -76,7 +76,8 @@ std::vector<int> tabOrders(const Layout& layout) {
 
 }  // namespace
 
-Runtime::Runtime() : EventLoop(static_cast<EventLoop::Platform&>(*this)) {
+Runtime::Runtime(const ClosingNotice& notice)
+    : EventLoop(static_cast<EventLoop::Platform&>(*this)), notice_(notice) {
     currentRuntime = this;
     reseedRandom();
 }
@@ -165,7 +166,7 @@ void Runtime::timerSwitched(TimerId timer) {
 }
 
 void Runtime::windowDown() {
-    forms_web_close_window();
+    forms_web_close_window(std::string(notice_.text).c_str(), std::string(notice_.reopen).c_str());
 }
 
 void Runtime::waitForWork() {

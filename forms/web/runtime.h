@@ -25,9 +25,16 @@
 
 namespace forms::web {
 
+// What the page shows once the program has ended, in the program's words.
+struct ClosingNotice {
+    std::string_view text;    // says that the program has ended
+    std::string_view reopen;  // the caption of the button that loads the page again
+};
+
 class Runtime final : private EventLoop::Platform, public EventLoop {
 public:
-    Runtime();
+    // The notice must outlive the runtime.
+    explicit Runtime(const ClosingNotice& notice);
 
     // Builds the window, runs load(), shows the window and runs the loop until the program ends.
     // Throws std::invalid_argument for a timer interval that is not positive.
@@ -58,6 +65,7 @@ private:
 
     void waitForWork();
 
+    const ClosingNotice& notice_;
     std::optional<Accessibility> accessibility_;
 };
 

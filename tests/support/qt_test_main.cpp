@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     testing::InitGoogleTest(&argc, argv);
-    runtime = std::make_unique<forms::qt::Runtime>(argc, argv);
+    static constexpr forms::qt::ProgramNames names{"korvo-tests", "korvo-tests"};
+    runtime = std::make_unique<forms::qt::Runtime>(argc, argv, names);
     // Some tests set the locale variables, which must not change under the font loader's reads.
     runtime->waitForFontConfiguration();
     const int result = RUN_ALL_TESTS();

@@ -38,7 +38,8 @@ protected:
         return std::count(form.trace.begin(), form.trace.end(), handler);
     }
 
-    forms::web::Runtime app;
+    static constexpr forms::web::ClosingNotice notice{"The toy has ended.", "Again"};
+    forms::web::Runtime app{notice};
     toy::ToyForm form{app};
 };
 
@@ -90,7 +91,7 @@ TEST_F(PageTest, ReseedsInQuickSuccessionStartDifferentSequences) {
     }
 }
 
-TEST_F(PageTest, AtTheEndThePageTakesTheWindowDownAndSaysTheGameHasBeenClosed) {
+TEST_F(PageTest, AtTheEndThePageTakesTheWindowDownForTheProgramsNotice) {
     app.start(form);
     form.onClick[toy::control::go.index] = [&] { app.end(); };
 
@@ -98,7 +99,7 @@ TEST_F(PageTest, AtTheEndThePageTakesTheWindowDownAndSaysTheGameHasBeenClosed) {
     app.round();
 
     EXPECT_TRUE(app.ended());
-    EXPECT_EQ(contract_closed_notice(), 1);
+    EXPECT_EQ(taken(contract_closed_notice()), "The toy has ended.|Again");
 }
 
 }  // namespace

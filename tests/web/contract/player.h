@@ -17,7 +17,7 @@ int contract_visible(std::size_t index);
 int contract_window_shown();
 char* contract_rect(std::size_t index);
 char* contract_focused();
-int contract_closed_notice();
+char* contract_closed_notice();
 char* contract_problem(std::size_t index);
 void contract_done(int failed);
 }

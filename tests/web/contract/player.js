@@ -60,10 +60,14 @@ mergeInto(LibraryManager.library, {
     return contractText(document.activeElement.dataset.name || '');
   },
 
+  // The notice that stands in the window's place, its text and its button's; empty while the
+  // window is up.
+  contract_closed_notice__deps: ['$contractText', 'malloc'],
   contract_closed_notice: function() {
     var notice = document.getElementById('korvo-closed');
-    return notice && !document.querySelector('.korvo-window') &&
-           notice.textContent.indexOf('The game has been closed.') >= 0 ? 1 : 0;
+    var shown = notice && !document.querySelector('.korvo-window');
+    return contractText(shown ? notice.querySelector('p').textContent + '|' +
+                                notice.querySelector('button').textContent : '');
   },
 
   // "title|colour" of a text box: its tooltip and the colour of its text.

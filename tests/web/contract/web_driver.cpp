@@ -38,7 +38,8 @@ public:
     bool windowShown() override { return contract_window_shown() != 0; }
 
 private:
-    forms::web::Runtime app_;
+    static constexpr forms::web::ClosingNotice notice{"The toy has ended.", "Again"};
+    forms::web::Runtime app_{notice};
 };
 
 std::unique_ptr<Driver> makeWebDriver() {
