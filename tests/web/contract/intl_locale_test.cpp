@@ -1,4 +1,4 @@
-#include "forms/web/intl_locale.h"
+#include "locale/intl_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ struct CurrencyCase {
 };
 
 TEST(IntlLocaleTest, CurrencyTextIsExactForEveryMoneyAndRoundsHalfToEven) {
-    const forms::web::IntlLocale locale = forms::web::IntlLocale::fromBrowser();
+    const korvo::IntlLocale locale = korvo::IntlLocale::fromBrowser();
     ASSERT_EQ(locale.languageTag(), "en-US");
     ASSERT_EQ(locale.currencyCode(), "USD");
     const std::vector<CurrencyCase> cases = {
@@ -41,9 +41,9 @@ TEST(IntlLocaleTest, CurrencyTextIsExactForEveryMoneyAndRoundsHalfToEven) {
 }
 
 TEST(IntlLocaleTest, DecimalTextWritesTheFourDecimalsExactly) {
-    EXPECT_EQ(forms::web::IntlLocale::decimalText(Money::fromRaw(5)), "0.0005");
-    EXPECT_EQ(forms::web::IntlLocale::decimalText(Money::fromRaw(-123'456)), "-12.3456");
-    EXPECT_EQ(forms::web::IntlLocale::decimalText(Money::lowest()), "-922337203685477.5808");
+    EXPECT_EQ(korvo::IntlLocale::decimalText(Money::fromRaw(5)), "0.0005");
+    EXPECT_EQ(korvo::IntlLocale::decimalText(Money::fromRaw(-123'456)), "-12.3456");
+    EXPECT_EQ(korvo::IntlLocale::decimalText(Money::lowest()), "-922337203685477.5808");
 }
 
 struct ParseCase {
@@ -52,7 +52,7 @@ struct ParseCase {
 };
 
 TEST(IntlLocaleTest, ParsesNumbersAsTheLanguageWritesThem) {
-    const forms::web::IntlLocale locale = forms::web::IntlLocale::fromBrowser();
+    const korvo::IntlLocale locale = korvo::IntlLocale::fromBrowser();
     EXPECT_EQ(locale.decimalSeparator(), ".");
     EXPECT_EQ(locale.digits()[7], "7");
     const std::vector<ParseCase> cases = {

@@ -1,4 +1,4 @@
-#include "forms/web/intl_locale.h"
+#include "locale/intl_locale.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,7 +11,7 @@ char* forms_web_locale_description();
 char* forms_web_currency_text(const char* amount);
 }
 
-namespace forms::web {
+namespace korvo {
 
 namespace {
 
@@ -171,4 +171,4 @@ std::optional<double> IntlLocale::parseNumber(std::string_view text) const {
     return value;
 }
 
-}  // namespace forms::web
+}  // namespace korvo

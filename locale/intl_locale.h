@@ -11,7 +11,7 @@
 #include "market/locale.h"
 #include "market/money.h"
 
-namespace forms::web {
+namespace korvo {
 
 class IntlLocale final : public market::Locale {
 public:
@@ -48,4 +48,4 @@ private:
     std::array<std::string, 10> digits_{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 };
 
-}  // namespace forms::web
+}  // namespace korvo

@@ -1,4 +1,4 @@
-// The browser's language for the web runtime's locale (forms/web/intl_locale.cpp): Intl's own
+// The browser's language for the web runtime's locale (locale/intl_locale.cpp): Intl's own
 // locale data, for the first of navigator.languages that Intl knows.
 
 mergeInto(LibraryManager.library, {
