@@ -16,38 +16,38 @@ mergeInto(LibraryManager.library, {
 
     // The look of every control, as the desktop's style draws it.
     styleSheet: [
-      '.forms-window { position: relative; overflow: hidden; flex: none; font-family: "Liberation Sans", sans-serif;',
+      '.korvo-window { position: relative; overflow: hidden; flex: none; font-family: "Liberation Sans", sans-serif;',
       '                background: #efefef; color: #000; }',
-      '.forms-window > * { position: absolute; box-sizing: border-box; margin: 0; padding: 0;',
+      '.korvo-window > * { position: absolute; box-sizing: border-box; margin: 0; padding: 0;',
       '                    font-family: inherit; line-height: normal; }',
-      '.forms-window > [hidden] { display: none; }',
-      '.forms-label { display: flex; align-items: center; justify-content: flex-start; text-align: left;',
+      '.korvo-window > [hidden] { display: none; }',
+      '.korvo-label { display: flex; align-items: center; justify-content: flex-start; text-align: left;',
       '               white-space: pre-wrap; overflow: hidden; overflow-wrap: break-word; }',
-      '.forms-label.forms-centred { justify-content: center; text-align: center; }',
-      '.forms-label > span { min-width: 0; }',
-      '.forms-flat { border: 1px solid #000; }',
-      '.forms-sunken { border: 2px solid; border-color: #808080 #ffffff #ffffff #808080;',
+      '.korvo-label.korvo-centred { justify-content: center; text-align: center; }',
+      '.korvo-label > span { min-width: 0; }',
+      '.korvo-flat { border: 1px solid #000; }',
+      '.korvo-sunken { border: 2px solid; border-color: #808080 #ffffff #ffffff #808080;',
       '                box-shadow: inset 1px 1px #404040; }',
-      '.forms-textbox { border: 1px solid #b3b3b3; border-radius: 2px; background: #fff; color: #000;',
+      '.korvo-textbox { border: 1px solid #b3b3b3; border-radius: 2px; background: #fff; color: #000;',
       '                 padding: 0 3px; outline: none; }',
-      '.forms-textbox:focus { border-color: #3080c0; }',
-      '.forms-textbox.forms-centred { text-align: center; }',
-      '.forms-textbox.forms-problem { color: #ff0000; }',
-      '.forms-button { border: 1px solid #b0b0b0; border-radius: 2px; color: #000; cursor: default;',
+      '.korvo-textbox:focus { border-color: #3080c0; }',
+      '.korvo-textbox.korvo-centred { text-align: center; }',
+      '.korvo-textbox.korvo-problem { color: #ff0000; }',
+      '.korvo-button { border: 1px solid #b0b0b0; border-radius: 2px; color: #000; cursor: default;',
       '                background: linear-gradient(#fdfdfd, #ececec); }',
-      '.forms-button:active { background: linear-gradient(#dedede, #e8e8e8); }',
-      '.forms-button.forms-painted { border: 2px outset; border-radius: 0;',
+      '.korvo-button:active { background: linear-gradient(#dedede, #e8e8e8); }',
+      '.korvo-button.korvo-painted { border: 2px outset; border-radius: 0;',
       '                              background-image: none; }',
-      '.forms-button.forms-painted:active { border-style: inset; }',
-      '.forms-button:focus { outline: none; }',
-      '.forms-button:focus-visible { outline: 1px dotted #000; outline-offset: -5px; }',
-      '.forms-shape { border: 1px solid; }',
-      '.forms-announcer { position: absolute; width: 1px; height: 1px; overflow: hidden;',
+      '.korvo-button.korvo-painted:active { border-style: inset; }',
+      '.korvo-button:focus { outline: none; }',
+      '.korvo-button:focus-visible { outline: 1px dotted #000; outline-offset: -5px; }',
+      '.korvo-shape { border: 1px solid; }',
+      '.korvo-announcer { position: absolute; width: 1px; height: 1px; overflow: hidden;',
       '                   clip-path: inset(50%); white-space: nowrap; }',
     ].join('\n'),
 
     hostElement: function() {
-      return document.getElementById('forms-host') || document.body;
+      return document.getElementById('korvo') || document.body;
     },
 
     // The loop waits in forms_web_wait; what a listener posts ends the wait at once.
@@ -128,7 +128,7 @@ mergeInto(LibraryManager.library, {
   forms_web_build_window: function(caption, width, height, back) {
     var host = FormsWeb.hostElement();
     if (FormsWeb.window) FormsWeb.window.remove();
-    var notice = document.getElementById('forms-closed');
+    var notice = document.getElementById('korvo-closed');
     if (notice) notice.remove();
     if (!document.getElementById('forms-web-style')) {
       var style = document.createElement('style');
@@ -138,7 +138,7 @@ mergeInto(LibraryManager.library, {
     }
     document.title = UTF8ToString(caption);
     var element = document.createElement('div');
-    element.className = 'forms-window';
+    element.className = 'korvo-window';
     element.setAttribute('role', 'application');
     element.setAttribute('aria-label', document.title);
     element.style.width = width + 'px';
@@ -152,7 +152,7 @@ mergeInto(LibraryManager.library, {
     if (FormsWeb.announcer) FormsWeb.announcer.remove();
     FormsWeb.pending = [];
     var announcer = document.createElement('div');
-    announcer.className = 'forms-announcer';
+    announcer.className = 'korvo-announcer';
     announcer.setAttribute('aria-live', 'polite');
     announcer.setAttribute('aria-relevant', 'additions');
     host.appendChild(announcer);
@@ -194,10 +194,10 @@ mergeInto(LibraryManager.library, {
         FormsWeb.setLabelText(element, caption);
       }
     }
-    element.className = ['forms-label', 'forms-textbox', 'forms-button', 'forms-shape'][kind];
-    if (border === 1) element.classList.add('forms-flat');
-    if (border === 2) element.classList.add('forms-sunken');
-    element.classList.toggle('forms-centred', centred !== 0);
+    element.className = ['korvo-label', 'korvo-textbox', 'korvo-button', 'korvo-shape'][kind];
+    if (border === 1) element.classList.add('korvo-flat');
+    if (border === 2) element.classList.add('korvo-sunken');
+    element.classList.toggle('korvo-centred', centred !== 0);
     element.dataset.name = UTF8ToString(name);
     var style = element.style;
     style.left = left + 'px';
@@ -212,7 +212,7 @@ mergeInto(LibraryManager.library, {
       style.backgroundColor = backColour;
       // A painted button's raised edge is shaded from its own colour, as on the desktop.
       if (kind === 2) {
-        element.classList.add('forms-painted');
+        element.classList.add('korvo-painted');
         style.borderColor = backColour;
       }
     }
@@ -293,14 +293,14 @@ mergeInto(LibraryManager.library, {
   forms_web_set_back: function(index, back) {
     var element = FormsWeb.controls[index];
     element.style.backgroundColor = UTF8ToString(back);
-    if (element.classList.contains('forms-painted')) element.style.borderColor = UTF8ToString(back);
+    if (element.classList.contains('korvo-painted')) element.style.borderColor = UTF8ToString(back);
   },
 
   forms_web_set_problem__deps: ['$FormsWeb'],
   forms_web_set_problem: function(index, reason) {
     var element = FormsWeb.controls[index];
     var text = UTF8ToString(reason);
-    element.classList.toggle('forms-problem', text !== '');
+    element.classList.toggle('korvo-problem', text !== '');
     element.title = text;
     if (text) element.setAttribute('aria-invalid', 'true'); else element.removeAttribute('aria-invalid');
   },
@@ -316,7 +316,7 @@ mergeInto(LibraryManager.library, {
     FormsWeb.announcer = null;
     FormsWeb.pending = [];
     var notice = document.createElement('div');
-    notice.id = 'forms-closed';
+    notice.id = 'korvo-closed';
     notice.setAttribute('role', 'status');
     var line = document.createElement('p');
     line.textContent = UTF8ToString(text);

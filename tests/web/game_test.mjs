@@ -65,9 +65,9 @@ async function saidSoon(page, test) {
 
 async function theWindowIsTheTable(page, table, check) {
   const seen = await page.evaluate(() => {
-    const window = document.querySelector('.forms-window').getBoundingClientRect();
+    const window = document.querySelector('.korvo-window').getBoundingClientRect();
     const all = {};
-    for (const e of document.querySelectorAll('.forms-window > *')) {
+    for (const e of document.querySelectorAll('.korvo-window > *')) {
       const r = e.getBoundingClientRect();
       const span = e.firstElementChild && e.firstElementChild.tagName === 'SPAN' ? e.firstElementChild : null;
       all[e.dataset.name] = {
@@ -82,7 +82,7 @@ async function theWindowIsTheTable(page, table, check) {
       };
     }
     return {all, size: [window.width, window.height],
-            windowBack: getComputedStyle(document.querySelector('.forms-window')).backgroundColor,
+            windowBack: getComputedStyle(document.querySelector('.korvo-window')).backgroundColor,
             focused: document.activeElement.dataset.name,
             fontsLoaded: [...document.fonts].filter((f) => f.status === 'loaded').length};
   });
@@ -112,7 +112,7 @@ async function aGame(page, table, check) {
   check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.maxLength)),
               [table.unitBoxLength, table.unitBoxLength], 'the unit boxes take their rows\' length');
   await page.evaluate(() => {
-    const announcer = document.querySelector('.forms-announcer[aria-live="polite"]');
+    const announcer = document.querySelector('.korvo-announcer[aria-live="polite"]');
     window.korvoSpoken = [];
     new MutationObserver(() => window.korvoSpoken.push(announcer.textContent))
         .observe(announcer, {childList: true, characterData: true, subtree: true});
@@ -224,7 +224,7 @@ async function aStorm(browser, url, stream, check) {
   }
   const exitClicked = Date.now();
   sent.push(mouse('mousePressed', exit), mouse('mouseReleased', exit));
-  const closed = await page.waitForSelector('#forms-closed', {timeout: 60000}).catch(() => null);
+  const closed = await page.waitForSelector('#korvo-closed', {timeout: 60000}).catch(() => null);
   const exitMs = Date.now() - exitClicked;
   await Promise.all(sent).catch(() => {});
   await session.detach();
@@ -252,14 +252,14 @@ async function stopAGame(page, table, check) {
 
 async function exitAndReopen(page, table, check) {
   await page.click('[data-name="Command1"]');
-  const notice = await page.waitForSelector('#forms-closed', {timeout: 1000}).catch(() => null);
+  const notice = await page.waitForSelector('#korvo-closed', {timeout: 1000}).catch(() => null);
   check.that(notice !== null, 'Exit says the game has been closed');
   if (!notice) return;
   check.that((await notice.evaluate((e) => e.textContent)).includes('The game has been closed.'),
              'the notice reads "The game has been closed."');
-  check.equal(await page.$('.forms-window'), null, 'Exit takes the window down');
-  await Promise.all([page.waitForNavigation(), page.click('#forms-closed button')]);
-  const window = await page.waitForSelector('.forms-window:not([hidden])', {timeout: 3000}).catch(() => null);
+  check.equal(await page.$('.korvo-window'), null, 'Exit takes the window down');
+  await Promise.all([page.waitForNavigation(), page.click('#korvo-closed button')]);
+  const window = await page.waitForSelector('.korvo-window:not([hidden])', {timeout: 3000}).catch(() => null);
   check.that(window !== null, '"Open it again" opens a new game');
 }
 
@@ -281,7 +281,7 @@ async function inLanguage(browser, url, language, check) {
     await page.keyboard.press('Backspace');
     await box.type(text);
     await sleep(50);
-    const marked = await box.evaluate((e) => e.classList.contains('forms-problem'));
+    const marked = await box.evaluate((e) => e.classList.contains('korvo-problem'));
     check.equal(marked, !usable, `${language.tag}: "${text}" ${usable ? 'is' : 'is not'} a number of units`);
   }
   check.equal(page.errors, [], `${language.tag}: no error on the page`);

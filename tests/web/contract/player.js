@@ -3,7 +3,7 @@
 
 mergeInto(LibraryManager.library, {
   $contractControl: function(index) {
-    return document.querySelectorAll('.forms-window > *')[index];
+    return document.querySelectorAll('.korvo-window > *')[index];
   },
 
   $contractText: function(text) {
@@ -42,7 +42,7 @@ mergeInto(LibraryManager.library, {
   },
 
   contract_window_shown: function() {
-    var window = document.querySelector('.forms-window');
+    var window = document.querySelector('.korvo-window');
     return window && window.getClientRects().length > 0 ? 1 : 0;
   },
 
@@ -64,8 +64,8 @@ mergeInto(LibraryManager.library, {
   // window is up.
   contract_closed_notice__deps: ['$contractText', 'malloc'],
   contract_closed_notice: function() {
-    var notice = document.getElementById('forms-closed');
-    var shown = notice && !document.querySelector('.forms-window');
+    var notice = document.getElementById('korvo-closed');
+    var shown = notice && !document.querySelector('.korvo-window');
     return contractText(shown ? notice.querySelector('p').textContent + '|' +
                                 notice.querySelector('button').textContent : '');
   },
