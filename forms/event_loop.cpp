@@ -90,6 +90,7 @@ void EventLoop::runRound() {
             --clicksWaiting_[event.control];
         }
         deliver(event);
+        platform_.returnedToLoop();
     }
 }
 
@@ -310,6 +311,7 @@ void EventLoop::serveDueTicks() {
             continue;
         }
         dispatch(Handler::tick(id));
+        platform_.returnedToLoop();
     }
 }
 

@@ -57,6 +57,9 @@ public:
         virtual void textWritten(ControlId, std::string_view) {}
         virtual void timerSwitched(TimerId) {}
 
+        // A handler that the loop or a pump dispatched has returned: what it wrote is shown now,
+        // before the next handler runs.
+        virtual void returnedToLoop() {}
         // An event joined the queue, or a timer was switched: the wait for work may change.
         virtual void workChanged() {}
         // The program has ended: take the window down and leave the platform's loop.

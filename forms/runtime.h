@@ -35,8 +35,9 @@
 //   writing the text the control holds runs nothing, though what narrates the window hears every
 //   write. A player's edit is an event whose handler, on a real change of such a control, is
 //   changed(); an edit is cut to the row's longest text.
-// - A pause blocks the game: nothing is dispatched meanwhile, and a write made before it shows no
-//   earlier than the next pump or the return to the loop.
+// - A write shows at the next pump, or once the handler that wrote returns to the loop or to the
+//   pump that dispatched it, before the next handler runs; never earlier. A pause blocks the game:
+//   nothing is dispatched meanwhile, and a write made before it shows only after it.
 // - end(), or a close of the window, ends the program: ProgramEnded unwinds every running handler,
 //   including the one whose pump met the end, and is caught where the loop called into the form,
 //   never crossing a frame of the platform. Nothing runs afterwards: no handler, no change handler,

@@ -114,6 +114,11 @@ void Runtime::timerSwitched(TimerId timer) {
     window_->timerSwitched(timer);
 }
 
+void Runtime::returnedToLoop() {
+    // Qt paints a window on an update request that it posts; sending it now paints the writes.
+    QCoreApplication::sendPostedEvents(window_.get(), QEvent::UpdateRequest);
+}
+
 void Runtime::workChanged() {
     if (serving_) {
         return;

@@ -31,7 +31,9 @@ struct ProgramNames {
 //   once while events wait; each wake runs one round. Qt's dispatch would serve a backlog of key
 //   presses before the timers that fell due (its window-system events are all sent in one go);
 //   the loop's queue puts the order back.
-// - A round or a pump takes in what Qt holds with processEvents, which only queues and paints.
+// - A round or a pump takes in what Qt holds with processEvents, which only queues and paints;
+//   a handler's return to the loop paints what it wrote, so that a tick's repaint never waits
+//   behind the next handler's pause.
 // - A close of the window, by the player or by another client destroying it, ends the program at
 //   the processEvents that meets it; the pump that made that call then throws ProgramEnded.
 // - At the end the window is hidden and Qt's loop left; ProgramEnded never crosses a Qt frame,
@@ -68,6 +70,7 @@ private:
     void showInputProblem(ControlId textBox, std::string_view reason) override;
     void textWritten(ControlId control, std::string_view text) override;
     void timerSwitched(TimerId timer) override;
+    void returnedToLoop() override;
     void workChanged() override;
     void windowDown() override;
 

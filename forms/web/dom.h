@@ -30,4 +30,6 @@ int forms_web_announcement_pending(int topic);
 // Gives the thread back to the browser until the time has passed or a listener posts; a wait
 // of 0 returns at the browser's next task, once it has painted if a frame was due.
 void forms_web_wait(double milliseconds);
+// Gives the thread back to the browser for the time, whatever the listeners post meanwhile.
+void forms_web_sleep(double milliseconds);
 }

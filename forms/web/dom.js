@@ -396,6 +396,11 @@ mergeInto(LibraryManager.library, {
     again.focus();
   },
 
+  forms_web_sleep__deps: ['$Asyncify'],
+  forms_web_sleep: function(milliseconds) {
+    return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, milliseconds); });
+  },
+
   forms_web_wait__deps: ['$FormsWeb', '$Asyncify'],
   forms_web_wait: function(milliseconds) {
     return Asyncify.handleSleep(function(wakeUp) {

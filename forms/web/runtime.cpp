@@ -114,8 +114,10 @@ void Runtime::start(Form& form) {
             forms_web_set_name(i, name.c_str());
         }
     }
+    writes_.clear();
     begin(form);
     if (!ended()) {
+        showWrites();
         forms_web_show();
     }
 }
@@ -134,28 +136,56 @@ EventLoop::Instant Runtime::clockNow() const {
 }
 
 void Runtime::takeIn() {
+    showWrites();
     forms_web_wait(0);
 }
 
 void Runtime::sleep(std::chrono::milliseconds duration) {
-    // The page has one thread and no way to sleep on it: blocking it is a wait on the clock.
-    const double until = emscripten_get_now() + static_cast<double>(duration.count());
-    while (emscripten_get_now() < until) {
-    }
+    forms_web_sleep(static_cast<double>(duration.count()));
 }
 
 void Runtime::showText(ControlId control, std::string_view text) {
-    forms_web_set_text(control.index, std::string(text).c_str());
+    writes_.push_back({Write::Kind::Text, control.index, std::string(text)});
+    if (depth() == 0) {
+        showWrites();
+    }
 }
 
 void Runtime::showBackColour(ControlId control, BgrColour colour) {
-    forms_web_set_back(control.index, cssColour(colour).c_str());
+    writes_.push_back({Write::Kind::BackColour, control.index, cssColour(colour)});
+    if (depth() == 0) {
+        showWrites();
+    }
     accessibility_->backColourChanged(control, colour);
 }
 
 void Runtime::showInputProblem(ControlId textBox, std::string_view reason) {
-    forms_web_set_problem(textBox.index, std::string(reason).c_str());
+    writes_.push_back({Write::Kind::InputProblem, textBox.index, std::string(reason)});
+    if (depth() == 0) {
+        showWrites();
+    }
     accessibility_->inputProblemChanged(textBox, reason);
+}
+
+void Runtime::returnedToLoop() {
+    showWrites();
+}
+
+void Runtime::showWrites() {
+    for (const Write& write : writes_) {
+        switch (write.kind) {
+            case Write::Kind::Text:
+                forms_web_set_text(write.control, write.value.c_str());
+                break;
+            case Write::Kind::BackColour:
+                forms_web_set_back(write.control, write.value.c_str());
+                break;
+            case Write::Kind::InputProblem:
+                forms_web_set_problem(write.control, write.value.c_str());
+                break;
+        }
+    }
+    writes_.clear();
 }
 
 void Runtime::textWritten(ControlId control, std::string_view text) {
@@ -167,10 +197,12 @@ void Runtime::timerSwitched(TimerId timer) {
 }
 
 void Runtime::windowDown() {
+    writes_.clear();
     forms_web_close_window(std::string(notice_.text).c_str(), std::string(notice_.reopen).c_str());
 }
 
 void Runtime::waitForWork() {
+    showWrites();
     if (eventsWaiting()) {
         return;
     }

@@ -10,7 +10,9 @@
 //   listener posts. A round, and a pump, take in by yielding to the browser for one task, in which
 //   it paints if a frame is due and runs the page's listeners. Each pump keeps the suspended
 //   handlers' frames aside while the browser runs, so the nesting bound also bounds that copy.
-// - A pause blocks the page's one thread: nothing is dispatched, nothing is painted.
+// - The writes of a handler reach the DOM when it returns to the loop or to its pump, or at a pump
+//   it makes; a pause gives the thread back to the browser for its length, which then paints
+//   nothing of the game's and runs only the listeners, which only post. So a pause spins no core.
 // - At the end the window is taken down and the page shows the program's closing notice.
 // - Names, descriptions and the polite live region follow Accessibility (accessibility.h).
 
@@ -18,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/event_loop.h"
 #include "forms/layout.h"
@@ -61,12 +64,23 @@ private:
     void showInputProblem(ControlId textBox, std::string_view reason) override;
     void textWritten(ControlId control, std::string_view text) override;
     void timerSwitched(TimerId timer) override;
+    void returnedToLoop() override;
     void windowDown() override;
 
     void waitForWork();
+    void showWrites();
+
+    struct Write {
+        enum class Kind { Text, BackColour, InputProblem };
+        Kind kind;
+        std::size_t control;
+        std::string value;
+    };
 
     const ClosingNotice& notice_;
     std::optional<Accessibility> accessibility_;
+    // Made by handlers, not yet in the DOM.
+    std::vector<Write> writes_;
 };
 
 template <typename Predicate>

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,25 @@ TEST_F(PageTest, ReseedsInQuickSuccessionStartDifferentSequences) {
         const float second = app.nextRandom();
         ASSERT_NE(first, second) << "attempt " << attempt;
     }
+}
+
+TEST_F(PageTest, APauseLetsTheBrowserRunButShowsNoWriteMadeBeforeIt) {
+    app.start(form);
+    std::string seenDuringThePause;
+    form.onClick[toy::control::go.index] = [&] {
+        app.setText(toy::control::carrier, "written");
+        contract_watch_text(toy::control::carrier.index, 10);
+        app.pause(std::chrono::milliseconds{100});
+        seenDuringThePause = taken(contract_watched());
+    };
+
+    contract_click(toy::control::go.index);
+    app.round();
+
+    EXPECT_EQ(seenDuringThePause, "") << "the browser ran during the pause and saw the old text";
+    contract_watch_text(toy::control::carrier.index, 0);
+    app.round();
+    EXPECT_EQ(taken(contract_watched()), "written") << "shown once the handler returned";
 }
 
 TEST_F(PageTest, AtTheEndThePageTakesTheWindowDownForTheProgramsNotice) {

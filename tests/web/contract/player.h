@@ -15,6 +15,8 @@ void contract_type(std::size_t index, const char* value);
 int contract_access_key(int letter, int repeated);
 int contract_visible(std::size_t index);
 int contract_window_shown();
+void contract_watch_text(std::size_t index, int delay);
+char* contract_watched();
 char* contract_rect(std::size_t index);
 char* contract_focused();
 char* contract_closed_notice();

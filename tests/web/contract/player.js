@@ -41,6 +41,19 @@ mergeInto(LibraryManager.library, {
     return contractControl(index).getClientRects().length > 0 ? 1 : 0;
   },
 
+  // Reads the control's text as the page shows it, delay ms from now, when the browser next runs.
+  contract_watch_text__deps: ['$contractControl'],
+  contract_watch_text: function(index, delay) {
+    window.contractWatched = null;
+    setTimeout(function() { window.contractWatched = contractControl(index).textContent; }, delay);
+  },
+
+  // What contract_watch_text read; "(not yet)" while the browser has not run it.
+  contract_watched__deps: ['$contractText', 'malloc'],
+  contract_watched: function() {
+    return contractText(window.contractWatched === null ? '(not yet)' : window.contractWatched);
+  },
+
   contract_window_shown: function() {
     var window = document.querySelector('.korvo-window');
     return window && window.getClientRects().length > 0 ? 1 : 0;
