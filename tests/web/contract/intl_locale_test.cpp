@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "market/money.h"
+#include "market/text.h"
+#include "tests/locale/number_parse_table.h"
 
 // The page that runs these says its language is en-US (tests/web/run.mjs).
 namespace {
@@ -46,36 +48,18 @@ TEST(IntlLocaleTest, DecimalTextWritesTheFourDecimalsExactly) {
     EXPECT_EQ(korvo::IntlLocale::decimalText(Money::lowest()), "-922337203685477.5808");
 }
 
-struct ParseCase {
-    const char* text;
-    std::optional<double> number;
-};
-
-TEST(IntlLocaleTest, ParsesNumbersAsTheLanguageWritesThem) {
-    const korvo::IntlLocale locale = korvo::IntlLocale::fromBrowser();
-    EXPECT_EQ(locale.decimalSeparator(), ".");
-    EXPECT_EQ(locale.digits()[7], "7");
-    const std::vector<ParseCase> cases = {
-        {"10", 10},
-        {" 12 ", 12},
-        {"-3.5", -3.5},
-        {"+4", 4},
-        {"1,500", 1500},
-        {"12,345,678", 12345678},
-        {".5", 0.5},
-        {"1,50", std::nullopt},
-        {"1,500.5,0", std::nullopt},
-        {",500", std::nullopt},
-        {"", std::nullopt},
-        {"-", std::nullopt},
-        {"1e3", std::nullopt},
-        {"1.2.3", std::nullopt},
-        {"ten", std::nullopt},
-        {"inf", std::nullopt},
-        {"nan", std::nullopt},
-    };
-    for (const ParseCase& c : cases) {
-        EXPECT_EQ(locale.parseNumber(c.text), c.number) << '"' << c.text << '"';
+TEST(IntlLocaleTest, ReadsNumbersByTheOneTable) {
+    for (const locale_table::NumberParseRow& row : locale_table::numberParseRows()) {
+        const std::string name = row.locale;
+        if (name == "C") {
+            continue;
+        }
+        std::string tag = name;
+        tag[tag.find('_')] = '-';
+        const korvo::IntlLocale locale = korvo::IntlLocale::numbersOf(tag);
+        ASSERT_EQ(locale.languageTag(), tag) << "the browser knows " << tag;
+        EXPECT_EQ(market::parseNumber(row.text, locale), row.number)
+            << tag << " \"" << row.text << '"';
     }
 }
 
