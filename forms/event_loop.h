@@ -117,7 +117,6 @@ public:
     bool shown() const { return shown_; }
     bool ended() const { return ended_; }
     bool accepting() const { return form_ != nullptr && !ended_; }
-    const Layout& layout() const { return *layout_; }
     const std::vector<Frame>& frames() const { return frames_; }
     int depth() const { return static_cast<int>(frames_.size()); }
     bool timerEnabled(TimerId timer) const { return timers_.at(timer.index).enabled; }

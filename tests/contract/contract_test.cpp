@@ -1,8 +1,10 @@
 #include "tests/contract/contract_test.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 
 // The runtime contract (forms/runtime.h), written once and run on every backend: the virtual
 // clock, the desktop and the page each give a driver (driver.h) and instantiate the suite.
@@ -18,6 +20,30 @@ constexpr milliseconds pastDue{toy::fastIntervalMs + 30};
 // Long enough for every real backend to serve what waits, short of a second period's worth of
 // surprises: a test that waits this long expects nothing more to happen.
 constexpr milliseconds settle{4 * toy::fastIntervalMs};
+
+// The toy window with its timer's interval set to a value of the test's.
+class TimerIntervalForm final : public forms::Form {
+public:
+    explicit TimerIntervalForm(int intervalMs)
+        : timers_{{{"tmrFast", intervalMs, true}}}, layout_{toy::toyLayout().caption,
+                                                            toy::toyLayout().back,
+                                                            toy::toyLayout().clientWidth,
+                                                            toy::toyLayout().clientHeight,
+                                                            toy::toyLayout().controls,
+                                                            timers_} {}
+
+    const forms::Layout& layout() const override { return layout_; }
+    void load() override { ++loads; }
+    void click(forms::ControlId) override {}
+    void tick(forms::TimerId) override {}
+    void changed(forms::ControlId) override {}
+
+    int loads = 0;
+
+private:
+    std::array<forms::TimerRow, 1> timers_;
+    forms::Layout layout_;
+};
 
 }  // namespace
 
@@ -425,6 +451,18 @@ TEST_P(ContractTest, ATimerThatMissedSeveralPeriodsGetsOneTick) {
     driver().roundsUntil([&] { return runsOf("tmrFast") > 1; }, settle);
 
     EXPECT_EQ(runsOf("tmrFast"), 1);
+}
+
+TEST_P(ContractTest, ATimerIntervalThatIsNotPositiveIsRefusedBeforeLoad) {
+    for (const int intervalMs : {0, -1000}) {
+        SCOPED_TRACE(intervalMs);
+        fresh();
+        TimerIntervalForm form(intervalMs);
+
+        EXPECT_THROW(driver().start(form), std::invalid_argument);
+
+        EXPECT_EQ(form.loads, 0);
+    }
 }
 
 struct TickAtPumpCase {
