@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-// What is the desktop's own beyond the contract (tests/contract): its run() and the line edit's
-// paste and undo.
+// What is the desktop's own beyond the contract (tests/contract): its run(), when it paints, and
+// the line edit's paste and undo.
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -85,6 +85,51 @@ TEST_F(EventDispatchTest, RunReturnsZeroWhenTheProgramEnds) {
         QCoreApplication::processEvents();
         EXPECT_EQ(form.trace, c.expected);
     }
+}
+
+// Counts the paints of one widget.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+TEST_F(EventDispatchTest,
+       AHandlersWriteIsPaintedWhenItReturnsNotDuringItsPauseNorAfterTheNextHandler) {
+    app.start(form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.window()));
+    QCoreApplication::processEvents();
+    PaintCounter counter(app.widget(toy::control::caption));
+    int paintsAtTheWrite = -1;
+    int paintsAfterThePause = -1;
+    int paintsBeforeGo = -1;
+    form.onTick = [&] {
+        app.setText(toy::control::caption, "ticked");
+        paintsAtTheWrite = counter.paints;
+        app.pause(std::chrono::milliseconds{10});
+        paintsAfterThePause = counter.paints;
+        app.setTimerEnabled(toy::timer::fast, false);
+    };
+    form.onClick[toy::control::go.index] = [&] { paintsBeforeGo = counter.paints; };
+    app.setTimerEnabled(toy::timer::fast, true);
+    app.pause(std::chrono::milliseconds{toy::fastIntervalMs + 30});
+    form.trace.clear();
+
+    // The tick is due and the click waits: one round runs the tick, then the click.
+    queueClick(toy::control::go);
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(form.trace, (Trace{"tmrFast", "/tmrFast", "cmdGo", "/cmdGo"}));
+    EXPECT_EQ(paintsAfterThePause, paintsAtTheWrite) << "painted during the pause";
+    EXPECT_GT(paintsBeforeGo, paintsAtTheWrite) << "not painted before the next handler";
 }
 
 TEST_F(EventDispatchTest, ATextBoxCutsAPasteToItsLongestTextAndKeepsItsUndoHistoryShort) {
