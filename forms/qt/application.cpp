@@ -28,7 +28,9 @@ constexpr std::size_t singlesWaitingAtMost = std::numeric_limits<std::size_t>::m
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : qtApplication_(argc, argv) {
+Application::Application(int& argc, char** argv, NoWindowSystemHandler onNoWindowSystem)
+    : windowSystemGuard_(onNoWindowSystem), qtApplication_(argc, argv) {
+    windowSystemGuard_.release();
     // Closing the window is the program's End, which leaves the loop itself.
     QApplication::setQuitOnLastWindowClosed(false);
     // The desktop matches the window to its launcher entry by this name (the app id on Wayland).

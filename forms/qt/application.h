@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/qt/font_warm_up.h"
+#include "forms/qt/window_system_guard.h"
 #include "forms/random_source.h"
 #include "forms/runtime.h"
 
@@ -40,7 +41,9 @@ class FormWindow;
 // processEvents returns, so the handler that pumped runs none of its remaining steps.
 class Application final : public Runtime {
 public:
-    Application(int& argc, char** argv);
+    // Where no window system can be reached, calls onNoWindowSystem (which must not return) in
+    // place of Qt's abort; without one, Qt's abort stands.
+    Application(int& argc, char** argv, NoWindowSystemHandler onNoWindowSystem = nullptr);
     ~Application() override;
 
     // Starts the form and runs the event loop until the program ends. Returns 0 on an end by
@@ -103,6 +106,7 @@ private:
 
     // Made before the QApplication, so that the two load side by side.
     FontWarmUp fontWarmUp_;
+    WindowSystemGuard windowSystemGuard_;
     QApplication qtApplication_;
     Form* form_ = nullptr;
     std::unique_ptr<FormWindow> window_;
