@@ -10,7 +10,7 @@ const source = fileURLToPath(new URL('../../window/layout.h', import.meta.url));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The rows of window/layout.h, read from the table itself so that the test cannot drift from it.
-function layoutTable() {
+export function layoutTable() {
   const text = readFileSync(source, 'utf8');
   const colours = {};
   for (const [, name, value] of text.matchAll(/BgrColour (\w+) = 0x([0-9A-Fa-f]{8});/g)) {
@@ -35,7 +35,7 @@ function layoutTable() {
           adviceGreen: colours.adviceGreen};
 }
 
-class Checks {
+export class Checks {
   constructor() { this.failures = 0; }
   that(condition, what, detail = '') {
     if (!condition) {
@@ -49,8 +49,8 @@ class Checks {
   }
 }
 
-const textOf = (page, name) => page.$eval(`[data-name="${name}"]`, (e) => e.value ?? e.textContent);
-const waitText = (page, name, test, timeout = 3000) => page.waitForFunction(
+export const textOf = (page, name) => page.$eval(`[data-name="${name}"]`, (e) => e.value ?? e.textContent);
+export const waitText = (page, name, test, timeout = 3000) => page.waitForFunction(
     (n, t) => new RegExp(t).test(document.querySelector(`[data-name="${n}"]`)?.textContent ?? ''),
     {timeout}, name, test.source);
 
@@ -63,30 +63,69 @@ async function saidSoon(page, test) {
   return (await said()).filter(test);
 }
 
-async function theWindowIsTheTable(page, table, check) {
-  const seen = await page.evaluate(() => {
-    const window = document.querySelector('.korvo-window').getBoundingClientRect();
+// Each control of the window as the page draws it: its rectangle from the window's top left, in
+// CSS pixels (a text box's drawn edge, inside the border that widens what a tap reaches), whether
+// its text fits, and its colours and face.
+export function measureWindow(page) {
+  return page.evaluate(() => {
+    const window = document.querySelector('.korvo-window');
+    const frame = window.getBoundingClientRect();
     const all = {};
     for (const e of document.querySelectorAll('.korvo-window > *')) {
       const r = e.getBoundingClientRect();
+      const zoom = e.offsetWidth ? r.width / e.offsetWidth : 1;
+      // A text box draws its edge inside the reach its box gives a tap.
+      const style = getComputedStyle(e);
+      const reach = ['x', 'y'].map((axis) => (parseFloat(style.getPropertyValue(`--forms-web-reach-${axis}`)) || 0) * zoom);
+      const drawn = e.tagName === 'INPUT'
+          ? [r.left + reach[0], r.top + reach[1], r.width - 2 * reach[0], r.height - 2 * reach[1]]
+          : [r.left, r.top, r.width, r.height];
       const span = e.firstElementChild && e.firstElementChild.tagName === 'SPAN' ? e.firstElementChild : null;
+      // A label's text is its span and must not overflow it; a box's must not scroll; a
+      // button's caption must lie inside the button's border.
+      let fits;
+      if (e.tagName === 'INPUT') {
+        fits = e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight;
+      } else if (e.tagName === 'BUTTON') {
+        const range = document.createRange();
+        range.selectNodeContents(e);
+        const text = range.getBoundingClientRect();
+        const inner = [r.left + e.clientLeft * zoom, r.top + e.clientTop * zoom];
+        fits = text.width === 0 || (text.left >= inner[0] - 0.5 && text.top >= inner[1] - 0.5 &&
+                                    text.right <= inner[0] + e.clientWidth * zoom + 0.5 &&
+                                    text.bottom <= inner[1] + e.clientHeight * zoom + 0.5);
+      } else {
+        fits = (!span || (span.offsetWidth <= e.clientWidth && span.offsetHeight <= e.clientHeight)) &&
+               e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight;
+      }
       all[e.dataset.name] = {
-        rect: [r.left - window.left, r.top - window.top, r.width, r.height].map((v) => +v.toFixed(2)),
+        element: e.tagName,
+        rect: [drawn[0] - frame.left, drawn[1] - frame.top, drawn[2], drawn[3]].map((v) => +v.toFixed(2)),
+        onPage: [drawn[0], drawn[1], drawn[2], drawn[3]],
         shown: e.getClientRects().length > 0,
         back: getComputedStyle(e).backgroundColor,
         text: e.tagName === 'INPUT' ? e.value : e.textContent,
-        // A label's text is its span; a button's or a box's must not scroll.
-        fits: (!span || (span.offsetWidth <= e.clientWidth && span.offsetHeight <= e.clientHeight)) &&
-              e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight,
+        fits,
         family: getComputedStyle(e).fontFamily,
       };
     }
-    return {all, size: [window.width, window.height],
-            windowBack: getComputedStyle(document.querySelector('.korvo-window')).backgroundColor,
+    return {all, size: [frame.width, frame.height], onPage: [frame.left, frame.top, frame.width, frame.height],
+            windowBack: getComputedStyle(window).backgroundColor,
             focused: document.activeElement.dataset.name,
             fontsLoaded: [...document.fonts].filter((f) => f.status === 'loaded').length};
   });
-  check.equal(seen.size, [table.width / 15, table.height / 15], 'the window is the client size');
+}
+
+// The window drawn as the table has it, at the given scale of its CSS size: every shown control
+// at its row's twips / 15 times the scale (to a layout unit at 1:1, half a pixel scaled), in its
+// colours and face, with its text whole.
+export async function theWindowIsTheTable(page, table, check, scale = 1) {
+  const seen = await measureWindow(page);
+  const slack = scale === 1 ? 0.01 : 0.5;
+  const near = (got, wanted) => got.length === wanted.length &&
+                                got.every((v, i) => Math.abs(v - wanted[i]) <= slack);
+  const size = [table.width / 15 * scale, table.height / 15 * scale];
+  check.that(near(seen.size, size), 'the window is the client size', `got ${seen.size}, expected ${size}`);
   check.equal(seen.windowBack, table.teal, 'the window is teal');
   check.equal(seen.focused, 'cmdBuy', 'Buy has the focus');
   check.equal(seen.fontsLoaded, 2, 'both faces of Liberation Sans are loaded');
@@ -94,8 +133,9 @@ async function theWindowIsTheTable(page, table, check) {
     const control = seen.all[row.name];
     check.equal(control.shown, row.visible, `${row.name} is ${row.visible ? 'shown' : 'hidden'}`);
     if (!row.visible) continue;
-    const expected = [row.left, row.top, row.width, row.height].map((v) => +(v / 15).toFixed(2));
-    check.equal(control.rect, expected, `${row.name} stands at its row's twips / 15`);
+    const expected = [row.left, row.top, row.width, row.height].map((v) => +(v / 15 * scale).toFixed(2));
+    check.that(near(control.rect, expected), `${row.name} stands at its row's twips / 15`,
+               `got ${control.rect}, expected ${expected}`);
     if (row.back && row.kind !== 'Shape') check.equal(control.back, row.back, `${row.name}'s back colour`);
     if (row.text) check.equal(control.text, row.text.replace('&', ''), `${row.name}'s text`);
     check.that(control.fits, `${row.name}'s text fits`);
@@ -104,6 +144,7 @@ async function theWindowIsTheTable(page, table, check) {
   const intro = await textOf(page, 'Label5');
   check.that(intro.startsWith('Imagine'), 'the introduction shows after load', intro);
   check.that(seen.all.Label5.fits, 'the introduction fits its label');
+  return seen;
 }
 
 async function aGame(page, table, check) {
@@ -217,6 +258,8 @@ const languages = [
 
 async function inLanguage(browser, url, language, check) {
   const page = await openPage(browser, url, {languages: [language.tag]});
+  check.equal(await page.evaluate(() => document.documentElement.lang), language.tag,
+              `${language.tag}: the page's language is the one its money follows`);
   await page.click('[data-name="Command3"]');
   await waitText(page, 'lblAskPrice', /./, 3000).catch(() => {});
   const price = await textOf(page, 'lblAskPrice');
