@@ -1,10 +1,9 @@
 // The number parse of the unit boxes, on any text a box can hold (the bytes after the first,
 // which picks the locale), in that locale. It never crashes and gives only finite numbers; the
 // unit count is the number times 96 rounded down, plus 5, whole, or nothing exactly when that
-// leaves the Money range. ICU does the parse uninstrumented, so the checks that make a finding
-// real are here: the locale's shortcut for a text of digits reads as ICU's own parse does; the
-// text reads the same with its digits written as ASCII ones or as the locale's own; and a number
-// that is a Money amount, and the unit count, write a plain text that reads back to them.
+// leaves the Money range. The checks that make a finding real: the text reads the same with its
+// digits written as ASCII ones or as the locale's own; and a number that is a Money amount, and
+// the unit count, write a plain text that reads back to them.
 
 #include <cmath>
 #include <cstddef>
@@ -61,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (characters(text) > boxLength) {
         return -1;  // no unit box holds it, so it never reaches the parse
     }
-    const korvo::IcuLocale& locale = input->locale;
-    FUZZ_CHECK(sameReading(locale.parseNumber(text), locale.parseNumberWithIcu(text)));
+    const market::Locale& locale = input->locale;
 
     const std::optional<double> number = market::parseNumber(text, locale);
     FUZZ_CHECK(

@@ -1,10 +1,11 @@
-#include "forms/web/intl_locale.h"
 #include "forms/web/runtime.h"
+#include "locale/intl_locale.h"
 #include "window/game_window.h"
 
 int main() {
-    forms::web::Runtime runtime;
-    const forms::web::IntlLocale locale = forms::web::IntlLocale::fromBrowser();
+    constexpr forms::web::ClosingNotice notice{"The game has been closed.", "Open it again"};
+    forms::web::Runtime runtime(notice);
+    const korvo::IntlLocale locale = korvo::IntlLocale::fromBrowser();
     korvo::frmKorvo window(runtime, locale);
     runtime.run(window);
     return 0;

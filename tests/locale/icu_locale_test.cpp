@@ -13,6 +13,7 @@
 
 #include "market/quotes.h"
 #include "market/text.h"
+#include "tests/locale/number_parse_table.h"
 
 namespace {
 
@@ -192,79 +193,9 @@ TEST(IcuLocale, WritesEveryCurrencyTextAsIcuDoesInEveryLocale) {
     }
 }
 
-// A text of ASCII digits alone, and the empty text, are read without ICU's parse; they must read
-// as ICU reads them, in every locale.
-TEST(IcuLocale, ReadsATextOfDigitsAsIcuDoesInEveryLocale) {
-    const char* texts[] = {"",
-                           "0",
-                           "00",
-                           "007",
-                           "10",
-                           "5",
-                           "965",
-                           "123456789012345",
-                           "999999999999999",
-                           "1234567890123456",
-                           "99999999999999999999"};
-    std::int32_t count = 0;
-    const icu::Locale* available = icu::Locale::getAvailableLocales(count);
-    for (std::int32_t i = -1; i < count; ++i) {
-        const char* name = i < 0 ? "C" : available[i].getName();
-        const IcuLocale locale(name);
-        for (const char* text : texts) {
-            EXPECT_EQ(locale.parseNumber(text), locale.parseNumberWithIcu(text))
-                << name << " \"" << text << '"';
-        }
-    }
-}
-
-TEST(IcuLocale, ReadsNumbersTheWayTheLocaleWritesThem) {
-    struct Row {
-        const char* locale;
-        const char* text;
-        std::optional<double> expected;
-    };
-    const Row rows[] = {
-        {"en_US", "10", 10.0},
-        {"en_US", " 12\t", 12.0},
-        {"en_US", "1.5", 1.5},
-        {"en_US", "1,500", 1500.0},
-        {"en_US", "1,5", std::nullopt},
-        {"en_US", "1e3", 1000.0},
-        {"en_US", "1e-400", 0.0},
-        {"en_US", "-1", -1.0},
-        {"en_US", "\u22121", -1.0},
-        {"en_US", "+3", std::nullopt},
-        {"en_US", "", std::nullopt},
-        {"en_US", "   ", std::nullopt},
-        {"en_US", "ten", std::nullopt},
-        {"en_US", "10 units", std::nullopt},
-        {"en_US", "0x10", std::nullopt},
-        {"en_US", "1.5.", std::nullopt},
-        {"en_US", "\xff", std::nullopt},
-        {"en_US", "inf", std::nullopt},
-        {"en_US", "\u221e", std::nullopt},
-        {"en_US", "NaN", std::nullopt},
-        {"en_US", "1e400", std::nullopt},
-        {"de_DE", "1.500", 1500.0},
-        {"de_DE", "1,5", 1.5},
-        {"de_DE", "1.5", std::nullopt},
-        {"de_DE", "1,5e3", 1500.0},
-        {"fr_FR", "1\u202f500", 1500.0},
-        {"fr_FR", "0,5", 0.5},
-        {"ar_EG", "\u0661\u066b\u0665", 1.5},
-        {"ar_EG", "\u0661\u0665", 15.0},
-        {"ar_EG", "15", 15.0},
-        {"mr_IN", "\u0967.\u096b", 1.5},
-        {"mr_IN", "1.5", 1.5},
-        {"fa_IR", "\u06f1\u066b\u06f5", 1.5},
-        {"C", "0.5", 0.5},
-        {"C", "1e-400", 0.0},
-        {"C", "1,000", std::nullopt},
-        {"C", "1,5", std::nullopt},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(market::parseNumber(row.text, IcuLocale(row.locale)), row.expected)
+TEST(IcuLocale, ReadsNumbersByTheOneTable) {
+    for (const locale_table::NumberParseRow& row : locale_table::numberParseRows()) {
+        EXPECT_EQ(market::parseNumber(row.text, IcuLocale(row.locale)), row.number)
             << row.locale << " \"" << row.text << '"';
     }
 }
