@@ -82,6 +82,16 @@ struct SpokenRow {
     std::string_view afterTimer;
 };
 
+// What a screen reader calls the controls that serve a button, each a whole phrase of the
+// window's language: the text box right above it, the frame around it, and what is said as the
+// frame's advice moves to it. Empty: the runtime's own name, or nothing said.
+struct ButtonWords {
+    std::string_view button;
+    std::string_view textBoxName;
+    std::string_view frameName;
+    std::string_view advised;
+};
+
 struct Layout {
     std::string_view caption;
     Paint back;
@@ -90,6 +100,9 @@ struct Layout {
     std::span<const ControlRow> controls;
     std::span<const TimerRow> timers;
     std::span<const SpokenRow> spoken = {};
+    std::span<const ButtonWords> buttonWords = {};
+    // The description of a button whose frame is lit.
+    std::string_view advisedDescription = {};
 };
 
 constexpr int twipsPerPixel = 15;

@@ -18,25 +18,49 @@ using market::Money;
 using std::chrono::milliseconds;
 
 namespace {
-constexpr std::string_view introText =
-    "Imagine an A.I. program advises you to buy or sell. You choose the number of units based on "
-    "the size of the spread in your favor.";
-constexpr std::string_view timeLeftPrefix = "Time Left: ";
-constexpr std::string_view timeLeftSuffix = " sec";
-constexpr std::string_view stoppedLine = "Time Left:  0 ";
-constexpr std::string_view spreadLinePrefix = "Bid Ask Spread  =  ";
-constexpr std::string_view unitBoxProblem = "Enter a number of units";
 constexpr int startingSeconds = 60;
+constexpr std::string_view figure = "%s";
+
+// The catalog's text for an English source text; a text that is no message stays as it is.
+std::string_view translated(const Catalog& words, std::string_view english) {
+    for (const MessageRow& message : messages) {
+        if (message.english == english) {
+            return words.text(message.id);
+        }
+    }
+    return english;
+}
 // Start and Stop empty the quote displays bid side first, a deal ask side first.
 constexpr std::array bidSideFirst{lblBidPrice, lblBidUnits, lblAskPrice, lblAskUnits};
 constexpr std::array askSideFirst{lblAskPrice, lblAskUnits, lblBidPrice, lblBidUnits};
 }  // namespace
 
-frmKorvo::frmKorvo(forms::Runtime& runtime, const market::Locale& locale)
-    : runtime_(runtime), locale_(locale) {}
+frmKorvo::frmKorvo(forms::Runtime& runtime, const market::Locale& locale, const Catalog& words)
+    : runtime_(runtime),
+      locale_(locale),
+      words_(words),
+      designTimeLeft_(words.filled(Message::TimeLeft, market::counterText(startingSeconds))),
+      controls_(detail::controls),
+      buttonWords_(detail::buttonWords),
+      layout_(korvo::layout) {
+    // A row shows the translation of its design text; the time-left line shows its own.
+    for (forms::ControlRow& row : controls_) {
+        row.text = translated(words, row.text);
+    }
+    controls_[lblTimeLeft.index].text = designTimeLeft_;
+    for (forms::ButtonWords& phrases : buttonWords_) {
+        phrases.textBoxName = translated(words, phrases.textBoxName);
+        phrases.frameName = translated(words, phrases.frameName);
+        phrases.advised = translated(words, phrases.advised);
+    }
+    layout_.controls = controls_;
+    layout_.buttonWords = buttonWords_;
+    layout_.advisedDescription = translated(words, layout_.advisedDescription);
+    timeLeftLine_.reserve(words.text(Message::TimeLeft).size() + std::string_view("-32768").size());
+}
 
 const forms::Layout& frmKorvo::layout() const {
-    return korvo::layout;
+    return layout_;
 }
 
 void frmKorvo::load() {
@@ -82,7 +106,7 @@ void frmKorvo::changed(forms::ControlId control) {
 void frmKorvo::Form_Load() {
     runtime_.reseedRandom();
     state_.TimeLeft = startingSeconds;
-    runtime_.setText(Label5, introText);
+    runtime_.setText(Label5, words_.text(Message::Intro));
     runtime_.setTimerEnabled(tmrAsk, false);
     runtime_.setTimerEnabled(tmrBid, false);
     runtime_.setTimerEnabled(tmrClock, false);
@@ -152,9 +176,8 @@ void frmKorvo::tmrBid_Timer() {
 void frmKorvo::Label7_Change() {
     const market::SpreadValue spread = market::parseSpread(runtime_.text(Label7), locale_);
     state_.Spread = spread;
-    std::string line{spreadLinePrefix};
-    line += market::plainText(spread, locale_);
-    runtime_.setText(Label8, line);
+    runtime_.setText(Label8,
+                     words_.filled(Message::SpreadLine, market::plainText(spread, locale_)));
     switch (market::adviceOf(spread)) {
         case market::Advice::BuyAdvised:
             runtime_.setBackColour(Shape1, colour::adviceGreen);
@@ -225,20 +248,17 @@ void frmKorvo::stopGame() {
         runtime_.setTimerEnabled(timer, false);
     }
     state_.TimeLeft = 0;
-    runtime_.setText(lblTimeLeft, stoppedLine);
+    runtime_.setText(lblTimeLeft, words_.text(Message::StoppedLine));
 }
 
-// The line is put together on the stack: it is too long for a string to hold without an
-// allocation, and it is written every second.
+// The line is written every second: it is put together in storage the window keeps.
 void frmKorvo::writeTimeLeft() {
-    const std::string seconds = market::counterText(state_.TimeLeft);
-    constexpr std::size_t longestSeconds = 6;  // "-32768"
-    std::array<char, timeLeftPrefix.size() + longestSeconds + timeLeftSuffix.size()> line;
-    char* end = std::copy(timeLeftPrefix.begin(), timeLeftPrefix.end(), line.data());
-    end = std::copy(seconds.begin(), seconds.end(), end);
-    end = std::copy(timeLeftSuffix.begin(), timeLeftSuffix.end(), end);
-    runtime_.setText(lblTimeLeft,
-                     std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
+    const std::string_view line = words_.text(Message::TimeLeft);
+    const std::size_t at = line.find(figure);
+    timeLeftLine_.assign(line.substr(0, at));
+    timeLeftLine_ += market::counterText(state_.TimeLeft);
+    timeLeftLine_ += line.substr(at + figure.size());
+    runtime_.setText(lblTimeLeft, timeLeftLine_);
 }
 
 void frmKorvo::emptyQuoteDisplays(std::span<const forms::ControlId> inOrder) {
@@ -254,7 +274,8 @@ Money frmKorvo::unitsOf(forms::ControlId unitBox) const {
 
 void frmKorvo::showUnitBoxProblem(forms::ControlId unitBox) {
     const bool usable = market::quoteUnits(runtime_.text(unitBox), locale_).has_value();
-    runtime_.setInputProblem(unitBox, usable ? std::string_view{} : unitBoxProblem);
+    runtime_.setInputProblem(unitBox,
+                             usable ? std::string_view{} : words_.text(Message::UnitBoxProblem));
 }
 
 }  // namespace korvo

@@ -4,17 +4,23 @@
 // reacts to; each handler is a fixed list of steps, and their order matters wherever a pump, a
 // pause or a write to the hidden spread carrier Label7 sits between them.
 
+#include <array>
 #include <span>
+#include <string>
 
 #include "forms/runtime.h"
 #include "market/game_state.h"
 #include "market/locale.h"
+#include "window/catalog.h"
+#include "window/layout.h"
 
 namespace korvo {
 
 class frmKorvo final : public forms::Form {
 public:
-    frmKorvo(forms::Runtime& runtime, const market::Locale& locale);
+    // The catalog gives the window's words; it must outlive the window, as the locale must.
+    frmKorvo(forms::Runtime& runtime, const market::Locale& locale,
+             const Catalog& words = Catalog::english());
 
     const forms::Layout& layout() const override;
     void load() override;
@@ -47,7 +53,14 @@ private:
 
     forms::Runtime& runtime_;
     const market::Locale& locale_;
+    const Catalog& words_;
     market::GameState state_;
+    // The layout in the catalog's language, and the texts of it that the catalog does not hold.
+    std::string designTimeLeft_;
+    std::array<forms::ControlRow, detail::controls.size()> controls_;
+    std::array<forms::ButtonWords, detail::buttonWords.size()> buttonWords_;
+    forms::Layout layout_;
+    std::string timeLeftLine_;  // kept, so that the line written every second reuses its storage
 };
 
 }  // namespace korvo

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "forms/layout.h"
+#include "window/messages.h"
 
 namespace korvo {
 
@@ -92,10 +93,20 @@ inline constexpr std::array<forms::SpokenRow, 2> spoken{{
     {"lblCash", ""},
     {"lblTimeLeft", "tmrEndOfGame"},
 }};
+
+inline constexpr std::array<forms::ButtonWords, 2> buttonWords{{
+    {"cmdBuy", messageRow(Message::UnitsToBuy).english, messageRow(Message::BuyFrame).english,
+     messageRow(Message::BuyAdvised).english},
+    {"cmdSell", messageRow(Message::UnitsToSell).english, messageRow(Message::SellFrame).english,
+     messageRow(Message::SellAdvised).english},
+}};
 }  // namespace detail
 
+// The window in English; frmKorvo gives the runtimes a copy in the catalog's language.
 inline constexpr forms::Layout layout{
-    "Korvo", detail::teal, 9750, 7245, detail::controls, detail::timers, detail::spoken,
+    "Korvo",        detail::teal,        9750,
+    7245,           detail::controls,    detail::timers,
+    detail::spoken, detail::buttonWords, messageRow(Message::Advised).english,
 };
 
 namespace detail {
@@ -126,6 +137,18 @@ consteval bool spokenRowsNameRows() {
     return true;
 }
 static_assert(spokenRowsNameRows(), "every spoken row names a control, and a timer if any");
+consteval bool messagesNameRows() {
+    for (const MessageRow& row : messages) {
+        if (!row.control.empty()) {
+            controlNamed(row.control);
+        }
+    }
+    for (const forms::ButtonWords& words : buttonWords) {
+        controlNamed(words.button);
+    }
+    return true;
+}
+static_assert(messagesNameRows(), "every message that stands in a control names one");
 }  // namespace detail
 
 namespace control {
