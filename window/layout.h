@@ -103,11 +103,11 @@ inline constexpr std::array<forms::ButtonWords, 2> buttonWords{{
 }  // namespace detail
 
 // The window in English; frmKorvo gives the runtimes a copy in the catalog's language.
-inline constexpr forms::Layout layout{
-    "Korvo",        detail::teal,        9750,
-    7245,           detail::controls,    detail::timers,
-    detail::spoken, detail::buttonWords, messageRow(Message::Advised).english,
-};
+// clang-format off
+inline constexpr forms::Layout layout{"Korvo", detail::teal, 9750, 7245, detail::controls,
+                                      detail::timers, detail::spoken, detail::buttonWords,
+                                      messageRow(Message::Advised).english};
+// clang-format on
 
 namespace detail {
 // Looks a row up by name at compile time, so an id cannot drift from the table.
