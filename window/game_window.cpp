@@ -30,6 +30,7 @@ std::string_view translated(const Catalog& words, std::string_view english) {
     }
     return english;
 }
+
 // Start and Stop empty the quote displays bid side first, a deal ask side first.
 constexpr std::array bidSideFirst{lblBidPrice, lblBidUnits, lblAskPrice, lblAskUnits};
 constexpr std::array askSideFirst{lblAskPrice, lblAskUnits, lblBidPrice, lblBidUnits};
@@ -56,7 +57,8 @@ frmKorvo::frmKorvo(forms::Runtime& runtime, const market::Locale& locale, const 
     layout_.controls = controls_;
     layout_.buttonWords = buttonWords_;
     layout_.advisedDescription = translated(words, layout_.advisedDescription);
-    timeLeftLine_.reserve(words.text(Message::TimeLeft).size() + std::string_view("-32768").size());
+    constexpr std::string_view longestSeconds = "-32768";
+    timeLeftLine_.reserve(words.text(Message::TimeLeft).size() + longestSeconds.size());
 }
 
 const forms::Layout& frmKorvo::layout() const {
