@@ -21,6 +21,7 @@ public:
     // The catalog gives the window's words; it must outlive the window, as the locale must.
     frmKorvo(forms::Runtime& runtime, const market::Locale& locale,
              const Catalog& words = Catalog::english());
+    frmKorvo(forms::Runtime& runtime, const market::Locale& locale, Catalog&& words) = delete;
     // The layout it gives the runtime points into the window itself.
     frmKorvo(const frmKorvo&) = delete;
     frmKorvo& operator=(const frmKorvo&) = delete;

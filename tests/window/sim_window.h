@@ -20,6 +20,7 @@ class SimWindow {
 public:
     // Starts the window at virtual time 0, in the catalog's words.
     explicit SimWindow(const korvo::Catalog& words = korvo::Catalog::english());
+    explicit SimWindow(korvo::Catalog&& words) = delete;  // the window keeps the catalog's words
     SimWindow(const SimWindow&) = delete;
     SimWindow& operator=(const SimWindow&) = delete;
 

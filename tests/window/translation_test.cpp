@@ -186,7 +186,8 @@ TEST(TranslatedWindow, InGermanShowsEveryTextFromTheCatalog) {
 TEST(TranslatedWindow, EveryLanguageGivesBuyAndSellAccessKeysOfTheirOwn) {
     for (const std::string& language : builtLanguages()) {
         SCOPED_TRACE(language);
-        const SimWindow game(builtCatalog(language));
+        const Catalog words = builtCatalog(language);
+        const SimWindow game(words);
         std::vector<char> letters;
         for (const forms::ControlRow& row : game.window.layout().controls) {
             if (row.kind != forms::ControlKind::Button || !row.visible) {
