@@ -46,6 +46,8 @@ struct Font {
 enum class ControlKind { Label, TextBox, Button, Shape };
 enum class Alignment { Left, Centre };
 enum class Border { None, Flat, Sunken };
+// What a text box is for, so that a touch screen can offer the keyboard that fits it.
+enum class TextEntry { Any, Decimal };
 
 struct ControlRow {
     std::string_view name;
@@ -66,6 +68,7 @@ struct ControlRow {
     bool raisesChange;  // the form's change handler runs when this control's text changes
     int maxLength =
         0;  // a text box's longest text, in characters, that the player can enter; 0: any
+    TextEntry entry = TextEntry::Any;
 };
 
 struct TimerRow {

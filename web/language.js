@@ -14,7 +14,11 @@ mergeInto(LibraryManager.library, {
     return buffer;
   },
 
+  // The locale has given the page its own tag already, which stays where its language is the
+  // words' ("de-DE" for German words).
   korvo_set_page_language: function(language) {
-    document.documentElement.lang = UTF8ToString(language).replace('_', '-');
+    var words = UTF8ToString(language).replace('_', '-');
+    var page = document.documentElement.lang || '';
+    if (page.split('-')[0] !== words.split('-')[0]) document.documentElement.lang = words;
   },
 });

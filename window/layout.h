@@ -27,6 +27,7 @@ using forms::Border;
 using forms::ControlKind;
 using forms::Font;
 using forms::Paint;
+using forms::TextEntry;
 
 inline constexpr Font normal12{12.0, false};
 inline constexpr Font bold12{12.0, true};
@@ -50,15 +51,15 @@ constexpr bool raisesChange = true;
 
 // clang-format off
 inline constexpr std::array<forms::ControlRow, 25> controls{{
-    // name         kind                  L      T     W     H    text                 back                              fore                        font        align               border          tab  visible  change        max
+    // name         kind                  L      T     W     H    text                 back                              fore                        font        align               border          tab  visible  change        max (and, for a unit box, what it takes)
     {"Label5",      ControlKind::Label,   1320,  360, 7215,  615, "",                  teal,                             none,                       normal12,   Alignment::Centre,  Border::None,   20,  shown,   quiet,        anyLength},
     {"Label1",      ControlKind::Label,   2850, 1350, 1575,  345, "Asking Price",      teal,                             none,                       bold12,     Alignment::Left,    Border::None,    0,  shown,   quiet,        anyLength},
     {"Label2",      ControlKind::Label,   5460, 1350, 1695,  345, "Bidding Price",     teal,                             none,                       bold12,     Alignment::Left,    Border::None,    2,  shown,   quiet,        anyLength},
     {"lblAskPrice", ControlKind::Label,   2970, 1800, 1215,  375, "",                  Paint::windowBackground(),        Paint::windowText(),        normal12,   Alignment::Centre,  Border::Flat,    1,  shown,   quiet,        anyLength},
     {"lblBidPrice", ControlKind::Label,   5670, 1800, 1215,  375, "",                  Paint::windowBackground(),        Paint::windowText(),        normal12,   Alignment::Centre,  Border::Flat,    3,  shown,   quiet,        anyLength},
     {"Label8",      ControlKind::Label,   1710, 2700, 6465,  375, "",                  teal,                             none,                       bold13_5,   Alignment::Centre,  Border::None,   15,  shown,   quiet,        anyLength},
-    {"txtAsk",      ControlKind::TextBox, 1800, 3600, 1335,  375, "10",                none,                             none,                       normal12,   Alignment::Centre,  Border::None,   17,  shown,   raisesChange, unitBoxLength},
-    {"txtBid",      ControlKind::TextBox, 6720, 3600, 1335,  375, "10",                none,                             none,                       normal12,   Alignment::Centre,  Border::None,   18,  shown,   raisesChange, unitBoxLength},
+    {"txtAsk",      ControlKind::TextBox, 1800, 3600, 1335,  375, "10",                none,                             none,                       normal12,   Alignment::Centre,  Border::None,   17,  shown,   raisesChange, unitBoxLength, TextEntry::Decimal},
+    {"txtBid",      ControlKind::TextBox, 6720, 3600, 1335,  375, "10",                none,                             none,                       normal12,   Alignment::Centre,  Border::None,   18,  shown,   raisesChange, unitBoxLength, TextEntry::Decimal},
     {"Label10",     ControlKind::Label,   3360, 3780, 3135,  315, "Cash Value Earned", teal,                             none,                       bold12,     Alignment::Centre,  Border::None,   16,  shown,   quiet,        anyLength},
     {"Shape1",      ControlKind::Shape,   1710, 4020, 1515,  825, "",                  teal,                             Paint::fixed(colour::silver), std::nullopt, Alignment::Left, Border::Flat, std::nullopt, shown, quiet,        anyLength},
     {"Shape2",      ControlKind::Shape,   6630, 4020, 1515,  825, "",                  teal,                             Paint::fixed(colour::silver), std::nullopt, Alignment::Left, Border::Flat, std::nullopt, shown, quiet,        anyLength},

@@ -11,7 +11,7 @@ void forms_web_build_window(const char* caption, double widthPx, double heightPx
 void forms_web_add_control(std::size_t index, const char* name, int kind, double leftPx,
                            double topPx, double widthPx, double heightPx, const char* text,
                            const char* back, const char* fore, double fontPx, int bold, int centred,
-                           int border, int tabOrder, int visible, int maxLength);
+                           int border, int tabOrder, int visible, int maxLength, int decimal);
 void forms_web_show();
 void forms_web_set_text(std::size_t index, const char* text);
 void forms_web_set_back(std::size_t index, const char* back);

@@ -10,7 +10,10 @@ mergeInto(LibraryManager.library, {
     settle: null,
     listening: false,
     window: null,
+    windowSize: null,
     controls: [],
+    rows: [],
+    fitting: false,
     accessKeys: {},
     wake: null,
 
@@ -25,12 +28,20 @@ mergeInto(LibraryManager.library, {
       '               white-space: pre-wrap; overflow: hidden; overflow-wrap: break-word; }',
       '.korvo-label.korvo-centred { justify-content: center; text-align: center; }',
       '.korvo-label > span { min-width: 0; }',
+      // Only what acts takes a tap, so that a label or a frame never covers a control's reach.
+      '.korvo-label, .korvo-shape { pointer-events: none; }',
       '.korvo-flat { border: 1px solid #000; }',
       '.korvo-sunken { border: 2px solid; border-color: #808080 #ffffff #ffffff #808080;',
       '                box-shadow: inset 1px 1px #404040; }',
-      '.korvo-textbox { border: 1px solid #b3b3b3; border-radius: 2px; background: #fff; color: #000;',
-      '                 padding: 0 3px; outline: none; }',
-      '.korvo-textbox:focus { border-color: #3080c0; }',
+      // A text box is drawn by its background, inside the reach of its taps (reachOut); where a
+      // button's reach meets it, the box takes the tap.
+      '.korvo-textbox { --forms-web-edge: #b3b3b3; border: none; color: #000; outline: none; z-index: 1;',
+      '                 padding: 0 calc(4px + var(--forms-web-reach-x, 0px));',
+      '                 background: linear-gradient(#fff, #fff) center / calc(100% - 2px - 2 * var(--forms-web-reach-x, 0px))',
+      '                               calc(100% - 2px - 2 * var(--forms-web-reach-y, 0px)) no-repeat,',
+      '                             linear-gradient(var(--forms-web-edge), var(--forms-web-edge)) center /',
+      '                               calc(100% - 2 * var(--forms-web-reach-x, 0px)) calc(100% - 2 * var(--forms-web-reach-y, 0px)) no-repeat; }',
+      '.korvo-textbox:focus { --forms-web-edge: #3080c0; }',
       '.korvo-textbox.korvo-centred { text-align: center; }',
       '.korvo-textbox.korvo-problem { color: #ff0000; }',
       '.korvo-button { border: 1px solid #b0b0b0; border-radius: 2px; color: #000; cursor: default;',
@@ -41,6 +52,8 @@ mergeInto(LibraryManager.library, {
       '.korvo-button.korvo-painted:active { border-style: inset; }',
       '.korvo-button:focus { outline: none; }',
       '.korvo-button:focus-visible { outline: 1px dotted #000; outline-offset: -5px; }',
+      '.korvo-button::after { content: ""; position: absolute;',
+      '                       inset: calc(-1 * var(--forms-web-reach-y, 0px)) calc(-1 * var(--forms-web-reach-x, 0px)); }',
       '.korvo-shape { border: 1px solid; }',
       '.korvo-announcer { position: absolute; width: 1px; height: 1px; overflow: hidden;',
       '                   clip-path: inset(50%); white-space: nowrap; }',
@@ -119,6 +132,48 @@ mergeInto(LibraryManager.library, {
       FormsWeb.announcer.replaceChildren(line);
     },
 
+    // The window keeps its layout and scales as a whole to the largest size that the viewport
+    // holds with a margin, never above its own: the browser lays it out at that size, so the text
+    // stays sharp. A pinch zooms the visual viewport only, and leaves the fit as it is.
+    fitWindow: function() {
+      var element = FormsWeb.window;
+      if (!element) return;
+      var margin = 8;
+      var viewport = document.documentElement;
+      var scale = Math.min(1, (viewport.clientWidth - 2 * margin) / FormsWeb.windowSize.width,
+                           (viewport.clientHeight - 2 * margin) / FormsWeb.windowSize.height);
+      // A viewport with no room at all (a hidden frame) still leaves a window one can zoom into.
+      scale = Math.max(scale, 0.1);
+      element.style.zoom = String(scale);
+      FormsWeb.controls.forEach(function(control, index) {
+        FormsWeb.reachOut(control, FormsWeb.rows[index], scale);
+      });
+    },
+
+    // What a tap reaches of a button or a text box is never under 24 CSS pixels either way: where
+    // the scaled window draws it smaller, it reaches past its drawn edge, a button through a
+    // pseudo-element, a text box through a box larger than the one its background draws.
+    reachOut: function(element, row, scale) {
+      if (element.tagName !== 'BUTTON' && element.tagName !== 'INPUT') return;
+      var least = 24 / scale;
+      var x = Math.max(0, (least - row.width) / 2);
+      var y = Math.max(0, (least - row.height) / 2);
+      var style = element.style;
+      if (element.tagName === 'BUTTON') {
+        // The pseudo-element is placed from inside the border, as the browser has snapped it.
+        var edge = getComputedStyle(element);
+        style.setProperty('--forms-web-reach-x', x + parseFloat(edge.borderLeftWidth) + 'px');
+        style.setProperty('--forms-web-reach-y', y + parseFloat(edge.borderTopWidth) + 'px');
+        return;
+      }
+      style.setProperty('--forms-web-reach-x', x + 'px');
+      style.setProperty('--forms-web-reach-y', y + 'px');
+      style.left = row.left - x + 'px';
+      style.top = row.top - y + 'px';
+      style.width = row.width + 2 * x + 'px';
+      style.height = row.height + 2 * y + 'px';
+    },
+
     // A label's text sits in a span that the label centres vertically, as the desktop does.
     setLabelText: function(element, text) {
       element.firstChild.textContent = text;
@@ -144,6 +199,7 @@ mergeInto(LibraryManager.library, {
     element.setAttribute('aria-label', document.title);
     element.style.width = width + 'px';
     element.style.height = height + 'px';
+    FormsWeb.windowSize = {width: width, height: height};
     var colour = UTF8ToString(back);
     if (colour) element.style.backgroundColor = colour;
     element.hidden = true;
@@ -159,7 +215,12 @@ mergeInto(LibraryManager.library, {
     host.appendChild(announcer);
     FormsWeb.announcer = announcer;
     FormsWeb.controls = [];
+    FormsWeb.rows = [];
     FormsWeb.accessKeys = {};
+    if (!FormsWeb.fitting) {
+      window.addEventListener('resize', FormsWeb.fitWindow);
+      FormsWeb.fitting = true;
+    }
     if (!FormsWeb.listening) {
       document.addEventListener('keydown', FormsWeb.onKeyDown, true);
       FormsWeb.listening = true;
@@ -168,7 +229,8 @@ mergeInto(LibraryManager.library, {
 
   forms_web_add_control__deps: ['$FormsWeb'],
   forms_web_add_control: function(index, name, kind, left, top, width, height, text, back, fore,
-                                  fontPx, bold, centred, border, tabOrder, visible, maxLength) {
+                                  fontPx, bold, centred, border, tabOrder, visible, maxLength,
+                                  decimal) {
     var caption = UTF8ToString(text);
     var element;
     if (kind === 1) {
@@ -178,6 +240,8 @@ mergeInto(LibraryManager.library, {
       element.spellcheck = false;
       element.autocomplete = 'off';
       if (maxLength > 0) element.maxLength = maxLength;
+      // A touch screen's keyboard for a number: digits and the decimal separator.
+      if (decimal) element.inputMode = 'decimal';
       element.addEventListener('input', function() { FormsWeb.postEdit(index, element.value); });
     } else if (kind === 2) {
       element = document.createElement('button');
@@ -226,6 +290,7 @@ mergeInto(LibraryManager.library, {
     if (kind === 3) element.setAttribute('aria-hidden', 'true');
     FormsWeb.window.appendChild(element);
     FormsWeb.controls[index] = element;
+    FormsWeb.rows[index] = {left: left, top: top, width: width, height: height};
   },
 
   forms_web_set_name__deps: ['$FormsWeb'],
@@ -261,6 +326,7 @@ mergeInto(LibraryManager.library, {
   forms_web_show__deps: ['$FormsWeb'],
   forms_web_show: function() {
     FormsWeb.window.hidden = false;
+    FormsWeb.fitWindow();
     var first = null;
     FormsWeb.controls.forEach(function(element) {
       if (element.tabIndex > 0 && !element.hidden && (first === null || element.tabIndex < first.tabIndex)) {

@@ -13,6 +13,8 @@ mergeInto(LibraryManager.library, {
       tag = Intl.NumberFormat.supportedLocalesOf(wanted.filter(Boolean))[0] || tag;
     } catch (e) {
     }
+    // The page is in the language its money and numbers are written in.
+    document.documentElement.lang = tag;
     var region = '';
     try {
       region = new Intl.Locale(tag).maximize().region || '';

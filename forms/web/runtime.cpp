@@ -127,7 +127,8 @@ void Runtime::start(Form& form) {
             toPixels(row.top), toPixels(row.width), toPixels(row.height), texts_.back().c_str(),
             cssColour(row.back).c_str(), cssColour(row.fore).c_str(), fontPixels(row.font),
             row.font && row.font->bold, row.alignment == Alignment::Centre,
-            static_cast<int>(row.border), orders[i], row.visible, row.maxLength);
+            static_cast<int>(row.border), orders[i], row.visible, row.maxLength,
+            row.entry == TextEntry::Decimal);
         if (const std::string& name = accessibility_->nameOf(ControlId{i}); !name.empty()) {
             forms_web_set_name(i, name.c_str());
         }

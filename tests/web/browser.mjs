@@ -13,17 +13,29 @@ const types = {
   '.wasm': 'application/wasm',
   '.woff2': 'font/woff2',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the files of one directory; resolves to {url, close}.
+// Serves the files of one directory; resolves to {url, close, requests, replace}. Every request's
+// path is logged in requests; replace(path, answer) serves {status, body} for that path instead of
+// the file (an answer of null serves the file again).
 export function serve(directory) {
+  const replaced = new Map();
+  const requests = [];
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    requests.push(path);
     const file = join(directory, path === '/' ? 'index.html' : path);
+    const type = types[extname(file)] || 'application/octet-stream';
+    const answer = replaced.get(path);
+    if (answer) {
+      response.writeHead(answer.status, {'Content-Type': type, 'Cache-Control': 'no-store'});
+      response.end(answer.body ?? '');
+      return;
+    }
     try {
       if (!file.startsWith(directory) || !statSync(file).isFile()) throw new Error('no file');
-      response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream',
-                               'Cache-Control': 'no-store'});
+      response.writeHead(200, {'Content-Type': type, 'Cache-Control': 'no-store'});
       response.end(readFileSync(file));
     } catch {
       response.writeHead(404);
@@ -32,7 +44,8 @@ export function serve(directory) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()});
+      resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close(),
+               requests, replace: (path, answer) => replaced.set(path, answer)});
     });
   });
 }
@@ -58,10 +71,12 @@ export async function launch() {
   return browser;
 }
 
-// A page showing the window at one CSS pixel a device pixel, in the given languages.
-export async function openPage(browser, url, {languages = ['en-US'], scale = 1} = {}) {
+// A page showing the window in the given languages, by default at one CSS pixel a device pixel
+// in a viewport with room for it; a viewport is puppeteer's (width, height, deviceScaleFactor,
+// isMobile, hasTouch, isLandscape).
+export async function openPage(browser, url, {languages = ['en-US'], scale = 1, viewport} = {}) {
   const page = await browser.newPage();
-  await page.setViewport({width: 760, height: 580, deviceScaleFactor: scale});
+  await page.setViewport(viewport ?? {width: 760, height: 580, deviceScaleFactor: scale});
   await page.evaluateOnNewDocument((list) => {
     Object.defineProperty(navigator, 'languages', {get: () => list});
     Object.defineProperty(navigator, 'language', {get: () => list[0]});

@@ -11,7 +11,7 @@ const poDir = fileURLToPath(new URL('../../po/', import.meta.url));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The rows of window/layout.h, read from the table itself so that the test cannot drift from it.
-function layoutTable() {
+export function layoutTable() {
   const text = readFileSync(source, 'utf8');
   const colours = {};
   for (const [, name, value] of text.matchAll(/BgrColour (\w+) = 0x([0-9A-Fa-f]{8});/g)) {
@@ -79,7 +79,7 @@ const pageLanguages = [
   {tag: 'pt-BR', po: 'pt_BR'}, {tag: 'it-IT', po: 'it'},
 ];
 
-class Checks {
+export class Checks {
   constructor() { this.failures = 0; }
   that(condition, what, detail = '') {
     if (!condition) {
@@ -93,8 +93,8 @@ class Checks {
   }
 }
 
-const textOf = (page, name) => page.$eval(`[data-name="${name}"]`, (e) => e.value ?? e.textContent);
-const waitText = (page, name, test, timeout = 3000) => page.waitForFunction(
+export const textOf = (page, name) => page.$eval(`[data-name="${name}"]`, (e) => e.value ?? e.textContent);
+export const waitText = (page, name, test, timeout = 3000) => page.waitForFunction(
     (n, t) => new RegExp(t).test(document.querySelector(`[data-name="${n}"]`)?.textContent ?? ''),
     {timeout}, name, test.source);
 
@@ -107,30 +107,75 @@ async function saidSoon(page, test) {
   return (await said()).filter(test);
 }
 
-async function theWindowIsTheTable(page, table, check, words = wordsOf(null)) {
-  const seen = await page.evaluate(() => {
-    const window = document.querySelector('.korvo-window').getBoundingClientRect();
+// Whether a control's text shows whole, run in the page: a label's text is its span and must not
+// overflow it; a box's must not scroll; a button's caption must lie inside the button's border.
+function textFits(e) {
+  const r = e.getBoundingClientRect();
+  const zoom = e.offsetWidth ? r.width / e.offsetWidth : 1;
+  const span = e.firstElementChild && e.firstElementChild.tagName === 'SPAN' ? e.firstElementChild : null;
+  if (e.tagName === 'INPUT') {
+    return e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight;
+  }
+  if (e.tagName === 'BUTTON') {
+    const range = document.createRange();
+    range.selectNodeContents(e);
+    const text = range.getBoundingClientRect();
+    const inner = [r.left + e.clientLeft * zoom, r.top + e.clientTop * zoom];
+    return text.width === 0 || (text.left >= inner[0] - 0.5 && text.top >= inner[1] - 0.5 &&
+                                text.right <= inner[0] + e.clientWidth * zoom + 0.5 &&
+                                text.bottom <= inner[1] + e.clientHeight * zoom + 0.5);
+  }
+  return (!span || (span.offsetWidth <= e.clientWidth && span.offsetHeight <= e.clientHeight)) &&
+         e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight;
+}
+
+// Each control of the window as the page draws it: its rectangle from the window's top left, in
+// CSS pixels (a text box's drawn edge, inside the border that widens what a tap reaches), whether
+// its text fits, and its colours and face.
+export function measureWindow(page) {
+  return page.evaluate((fitsSource) => {
+    const textFits = eval(`(${fitsSource})`);
+    const window = document.querySelector('.korvo-window');
+    const frame = window.getBoundingClientRect();
     const all = {};
     for (const e of document.querySelectorAll('.korvo-window > *')) {
       const r = e.getBoundingClientRect();
-      const span = e.firstElementChild && e.firstElementChild.tagName === 'SPAN' ? e.firstElementChild : null;
+      const zoom = e.offsetWidth ? r.width / e.offsetWidth : 1;
+      // A text box draws its edge inside the reach its box gives a tap.
+      const style = getComputedStyle(e);
+      const reach = ['x', 'y'].map((axis) => (parseFloat(style.getPropertyValue(`--forms-web-reach-${axis}`)) || 0) * zoom);
+      const drawn = e.tagName === 'INPUT'
+          ? [r.left + reach[0], r.top + reach[1], r.width - 2 * reach[0], r.height - 2 * reach[1]]
+          : [r.left, r.top, r.width, r.height];
+      const fits = textFits(e);
       all[e.dataset.name] = {
-        rect: [r.left - window.left, r.top - window.top, r.width, r.height].map((v) => +v.toFixed(2)),
+        element: e.tagName,
+        rect: [drawn[0] - frame.left, drawn[1] - frame.top, drawn[2], drawn[3]].map((v) => +v.toFixed(2)),
+        onPage: [drawn[0], drawn[1], drawn[2], drawn[3]],
         shown: e.getClientRects().length > 0,
         back: getComputedStyle(e).backgroundColor,
         text: e.tagName === 'INPUT' ? e.value : e.textContent,
-        // A label's text is its span; a button's or a box's must not scroll.
-        fits: (!span || (span.offsetWidth <= e.clientWidth && span.offsetHeight <= e.clientHeight)) &&
-              e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight,
+        fits,
         family: getComputedStyle(e).fontFamily,
       };
     }
-    return {all, size: [window.width, window.height],
-            windowBack: getComputedStyle(document.querySelector('.korvo-window')).backgroundColor,
+    return {all, size: [frame.width, frame.height], onPage: [frame.left, frame.top, frame.width, frame.height],
+            windowBack: getComputedStyle(window).backgroundColor,
             focused: document.activeElement.dataset.name,
             fontsLoaded: [...document.fonts].filter((f) => f.status === 'loaded').length};
-  });
-  check.equal(seen.size, [table.width / 15, table.height / 15], 'the window is the client size');
+  }, textFits.toString());
+}
+
+// The window drawn as the table has it, at the given scale of its CSS size: every shown control
+// at its row's twips / 15 times the scale (to a layout unit at 1:1, half a pixel scaled), in its
+// colours and face, with its text whole, in the words of po/ that words gives.
+export async function theWindowIsTheTable(page, table, check, scale = 1, words = wordsOf(null)) {
+  const seen = await measureWindow(page);
+  const slack = scale === 1 ? 0.01 : 0.5;
+  const near = (got, wanted) => got.length === wanted.length &&
+                                got.every((v, i) => Math.abs(v - wanted[i]) <= slack);
+  const size = [table.width / 15 * scale, table.height / 15 * scale];
+  check.that(near(seen.size, size), 'the window is the client size', `got ${seen.size}, expected ${size}`);
   check.equal(seen.windowBack, table.teal, 'the window is teal');
   check.equal(seen.focused, 'cmdBuy', 'Buy has the focus');
   check.equal(seen.fontsLoaded, 2, 'both faces of Liberation Sans are loaded');
@@ -138,8 +183,9 @@ async function theWindowIsTheTable(page, table, check, words = wordsOf(null)) {
     const control = seen.all[row.name];
     check.equal(control.shown, row.visible, `${row.name} is ${row.visible ? 'shown' : 'hidden'}`);
     if (!row.visible) continue;
-    const expected = [row.left, row.top, row.width, row.height].map((v) => +(v / 15).toFixed(2));
-    check.equal(control.rect, expected, `${row.name} stands at its row's twips / 15`);
+    const expected = [row.left, row.top, row.width, row.height].map((v) => +(v / 15 * scale).toFixed(2));
+    check.that(near(control.rect, expected), `${row.name} stands at its row's twips / 15`,
+               `got ${control.rect}, expected ${expected}`);
     if (row.back && row.kind !== 'Shape') check.equal(control.back, row.back, `${row.name}'s back colour`);
     if (row.text) check.equal(control.text, words.say(row.text).replace('&', ''), `${row.name}'s text`);
     check.that(control.fits, `${row.name}'s text fits`);
@@ -148,6 +194,7 @@ async function theWindowIsTheTable(page, table, check, words = wordsOf(null)) {
   const intro = await textOf(page, 'Label5');
   check.equal(intro, words.say(introduction), 'the introduction shows after load');
   check.that(seen.all.Label5.fits, 'the introduction fits its label');
+  return seen;
 }
 
 const introduction = 'Imagine an A.I. program advises you to buy or sell. You choose the number ' +
@@ -167,17 +214,19 @@ async function everyTextFits(page, words, check, what) {
       tried.push({control, text: words.say(english)});
     }
   }
-  const cut = await page.evaluate((tried) => tried.filter(({control, text}) => {
-    const e = document.querySelector(`[data-name="${control}"]`);
-    const span = e.firstElementChild && e.firstElementChild.tagName === 'SPAN' ? e.firstElementChild : null;
-    const target = span || e;
-    const kept = [...target.childNodes];
-    target.textContent = text.replace('&', '');
-    const fits = (!span || (span.offsetWidth <= e.clientWidth && span.offsetHeight <= e.clientHeight)) &&
-                 e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight;
-    target.replaceChildren(...kept);
-    return !fits;
-  }), tried);
+  const cut = await page.evaluate((tried, fitsSource) => {
+    const textFits = eval(`(${fitsSource})`);
+    return tried.filter(({control, text}) => {
+      const e = document.querySelector(`[data-name="${control}"]`);
+      const span = e.firstElementChild && e.firstElementChild.tagName === 'SPAN' ? e.firstElementChild : null;
+      const target = span || e;
+      const kept = [...target.childNodes];
+      target.textContent = text.replace('&', '');
+      const fits = textFits(e);
+      target.replaceChildren(...kept);
+      return !fits;
+    });
+  }, tried, textFits.toString());
   check.that(tried.length > 60, `${what}: the texts are read from the catalog`, `${tried.length} texts`);
   check.equal(cut, [], `${what}: every text shows whole where it stands`);
 }
@@ -186,8 +235,8 @@ async function everyTextFits(page, words, check, what) {
 async function aGermanGame(browser, url, check) {
   const de = wordsOf('de');
   const page = await openPage(browser, url, {languages: ['de-DE', 'en-US']});
-  check.equal(await page.evaluate(() => document.documentElement.lang), 'de', 'the page says it is German');
-  await theWindowIsTheTable(page, layoutTable(), check, de);
+  check.equal(await page.evaluate(() => document.documentElement.lang), 'de-DE', 'the page says it is German');
+  await theWindowIsTheTable(page, layoutTable(), check, 1, de);
   check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.getAttribute('aria-label'))),
               [de.say('Units to buy'), de.say('Units to sell')], 'the unit boxes have German names');
   await page.evaluate(() => {
@@ -221,6 +270,8 @@ async function aGermanGame(browser, url, check) {
   check.equal(spokenCash.at(-1), `${de.say('Cash Value Earned')} ${cash}`,
               'the cash is spoken after its German caption');
   await page.click('[data-name="Command2"]');
+  await page.waitForFunction((t) => document.querySelector('[data-name="lblTimeLeft"]').textContent === t,
+                             {timeout: 1000}, de.say('Time Left:  0 ')).catch(() => {});
   check.equal(await textOf(page, 'lblTimeLeft'), de.say('Time Left:  0 '), 'Stop in German');
   check.equal(page.errors, [], 'no error on the German page');
   await page.close();
@@ -337,6 +388,8 @@ const languages = [
 
 async function inLanguage(browser, url, language, check) {
   const page = await openPage(browser, url, {languages: [language.tag]});
+  check.equal(await page.evaluate(() => document.documentElement.lang), language.tag,
+              `${language.tag}: the page's language is the one its money follows`);
   await page.click('[data-name="Command3"]');
   await waitText(page, 'lblAskPrice', /./, 3000).catch(() => {});
   const price = await textOf(page, 'lblAskPrice');
@@ -386,7 +439,7 @@ export async function gameTests(browser, pageDir) {
         console.log(`- the words of ${language.tag} fit at a device scale of ${scale}`);
         const words = wordsOf(language.po);
         const page = await openPage(browser, server.url, {languages: [language.tag], scale});
-        await theWindowIsTheTable(page, table, check, words);
+        await theWindowIsTheTable(page, table, check, 1, words);
         await everyTextFits(page, words, check, `${language.tag} at scale ${scale}`);
         await page.close();
       }

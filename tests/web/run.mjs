@@ -1,13 +1,16 @@
 // The browser tests: the web backend's contract (a GoogleTest program built with emcc) and the
 // game's window on the real page, both in headless Chromium. Exits non-zero on any failure.
-//   node tests/web/run.mjs PAGE_DIR CONTRACT_DIR
+// The page's own tests leave their screenshots of the phone in SHOT_DIR.
+//   node tests/web/run.mjs PAGE_DIR CONTRACT_DIR SHOT_DIR
 
+import {mkdirSync} from 'node:fs';
 import {launch, serve} from './browser.mjs';
 import {gameTests} from './game_test.mjs';
+import {pageTests} from './page_test.mjs';
 
-const [pageDir, contractDir] = process.argv.slice(2);
-if (!pageDir || !contractDir) {
-  console.error('usage: run.mjs PAGE_DIR CONTRACT_DIR');
+const [pageDir, contractDir, shotDir] = process.argv.slice(2);
+if (!pageDir || !contractDir || !shotDir) {
+  console.error('usage: run.mjs PAGE_DIR CONTRACT_DIR SHOT_DIR');
   process.exit(2);
 }
 
@@ -40,7 +43,10 @@ try {
   const contractPassed = await contract(browser);
   console.log('== the game\'s window on the page');
   const gamePassed = await gameTests(browser, pageDir);
-  passed = contractPassed && gamePassed;
+  console.log('== the page: viewports, touch, offline, the manifest, failures');
+  mkdirSync(shotDir, {recursive: true});
+  const pagePassed = await pageTests(browser, pageDir, shotDir);
+  passed = contractPassed && gamePassed && pagePassed;
 } finally {
   await browser.close();
 }

@@ -1,0 +1,304 @@
+// The page as a web app (build/web): the window fitted to four viewports, from a phone held
+// either way up to a wide screen, and played by touch; the offline second visit and a new build
+// taking over; the manifest and its icons; the sentence the page shows when the game cannot run,
+// JavaScript off included.
+
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {openPage, serve} from './browser.mjs';
+import {Checks, layoutTable, textOf, theWindowIsTheTable, waitText} from './game_test.mjs';
+
+const phone = {deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const viewports = [
+  {name: 'a phone upright', width: 375, height: 667, ...phone, shot: 'phone-portrait.png'},
+  {name: 'a phone on its side', width: 667, height: 375, ...phone, isLandscape: true, shot: 'phone-landscape.png'},
+  {name: 'a tablet', width: 768, height: 1024, deviceScaleFactor: 1},
+  {name: 'a laptop', width: 1280, height: 720, deviceScaleFactor: 1},
+  {name: 'a wide screen', width: 1920, height: 1080, deviceScaleFactor: 1},
+];
+
+// The window at a viewport: inside it whole, at its own proportions, as large as the viewport
+// lets it be and never above 1:1; the table's layout at that scale; every text whole; and every
+// button and unit box answering a tap anywhere in the 24 CSS pixels around its centre.
+async function fitsTheViewport(page, viewport, table, check) {
+  const [left, top, width, height] = await page.evaluate(() => {
+    const frame = document.querySelector('.korvo-window').getBoundingClientRect();
+    return [frame.left, frame.top, frame.width, frame.height];
+  });
+  const scale = width / (table.width / 15);
+  const what = `${viewport.name}, ${viewport.width} × ${viewport.height}`;
+  check.that(scale <= 1, `${what}: the window is never above 1:1`, `scale ${scale}`);
+  check.that(scale === 1 || width >= 0.95 * viewport.width || height >= 0.95 * viewport.height,
+             `${what}: the window scales to the largest size that fits`, `${width} × ${height}`);
+  check.that(left >= 0 && top >= 0 && left + width <= viewport.width && top + height <= viewport.height,
+             `${what}: the window lies inside the viewport`, `${left}, ${top}, ${width} × ${height}`);
+  const scroll = await page.evaluate(() => [document.scrollingElement.scrollWidth,
+                                            document.scrollingElement.scrollHeight]);
+  check.that(scroll[0] <= viewport.width && scroll[1] <= viewport.height,
+             `${what}: the page does not scroll`, `${scroll}`);
+  const seen = await theWindowIsTheTable(page, table, check, scale);
+  for (const row of table.rows.filter((r) => r.visible)) {
+    const [x, y, w, h] = seen.all[row.name].onPage;
+    check.that(x >= 0 && y >= 0 && x + w <= viewport.width && y + h <= viewport.height,
+               `${what}: ${row.name} lies inside the viewport`);
+  }
+  const targets = table.rows.filter((r) => r.visible && (r.kind === 'Button' || r.kind === 'TextBox'));
+  const reached = await page.evaluate((names) => names.map((name) => {
+    const e = document.querySelector(`[data-name="${name}"]`);
+    const r = e.getBoundingClientRect();
+    // The drawn centre: a text box's border box also holds the border that widens its reach.
+    const [cx, cy] = [r.left + r.width / 2, r.top + r.height / 2];
+    return [[0, 0], [-11.5, 0], [11.5, 0], [0, -11.5], [0, 11.5]].every(([dx, dy]) => {
+      const hit = document.elementFromPoint(cx + dx, cy + dy);
+      return hit !== null && (hit === e || e.contains(hit));
+    });
+  }), targets.map((r) => r.name));
+  targets.forEach((row, i) => check.that(reached[i], `${what}: a tap reaches ${row.name} across 24 px around its centre`));
+}
+
+// A phone's game: taps on Start and Buy deal at once, the unit boxes ask for a number keyboard,
+// and a pinch still zooms the page.
+async function playedByTouch(page, viewport, check) {
+  const what = viewport.name;
+  check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.inputMode)), ['decimal', 'decimal'],
+              `${what}: the unit boxes ask for a keyboard of digits and a decimal separator`);
+  // A control's own touch action is its ancestors' too, so the root's holds for every control.
+  check.equal(await page.evaluate(() => getComputedStyle(document.documentElement).touchAction),
+              'manipulation', `${what}: a tap does not wait for a second one`);
+  await page.tap('[data-name="Command3"]');
+  await waitText(page, 'lblTimeLeft', /^Time Left: 59 sec$/, 1500).catch(() => {});
+  check.equal(await textOf(page, 'lblTimeLeft'), 'Time Left: 59 sec', `${what}: a tap on Start starts a game`);
+  await waitText(page, 'lblAskPrice', /\d/, 3000).catch(() => {});
+  const before = await textOf(page, 'lblCash');
+  await page.tap('[data-name="cmdBuy"]');
+  await page.waitForFunction((b) => document.querySelector('[data-name="lblCash"]').textContent !== b,
+                             {timeout: 1000}, before).catch(() => {});
+  const after = await textOf(page, 'lblCash');
+  check.that(after !== before && /\d/.test(after), `${what}: a tap on Buy deals`, `"${before}" to "${after}"`);
+  const session = await page.createCDPSession();
+  await session.send('Input.synthesizePinchGesture', {x: viewport.width / 2, y: viewport.height / 2,
+                                                      scaleFactor: 2, gestureSourceType: 'default'});
+  const zoomed = await page.evaluate(() => window.visualViewport.scale);
+  check.that(zoomed > 1.5, `${what}: a pinch zooms the page`, `visual viewport at ${zoomed}`);
+  const [x, y] = await page.evaluate(() => [window.visualViewport.width / 2, window.visualViewport.height / 2]);
+  await session.send('Input.synthesizePinchGesture', {x, y, scaleFactor: 1 / zoomed, gestureSourceType: 'default'});
+  await session.detach();
+}
+
+async function viewportTests(browser, url, table, shotDir, check) {
+  for (const viewport of viewports) {
+    console.log(`- the window fits ${viewport.name}, ${viewport.width} × ${viewport.height}`);
+    const {shot, name, ...settings} = viewport;
+    const page = await openPage(browser, url, {viewport: settings});
+    await fitsTheViewport(page, viewport, table, check);
+    if (viewport.hasTouch) await playedByTouch(page, viewport, check);
+    if (shot) {
+      // The phone a few seconds into a game, pinched back out.
+      await page.screenshot({path: join(shotDir, shot)});
+    }
+    check.equal(page.errors, [], `${viewport.name}: no error on the page`);
+    await page.close();
+  }
+}
+
+const until = (page, test, timeout) => page.waitForFunction(test, {timeout}).then(() => true, () => false);
+const workerReady = (page) => page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.active.scriptURL));
+
+// The first visit keeps the page; the second, with the network off, loads it from that copy
+// alone and plays a game. Then a new build's worker takes over: the open page plays on, and the
+// old copy is gone.
+async function offlineTests(browser, pageDir, check) {
+  console.log('- a second visit with the network off');
+  const server = await serve(pageDir);
+  const page = await openPage(browser, server.url);
+  check.that(/service-worker\.js$/.test(await workerReady(page)), 'the first visit installs the service worker');
+  // The network goes off for the page and for its worker alike, as it does for a phone.
+  const worker = await browser.waitForTarget((t) => t.type() === 'service_worker' && t.url().startsWith(server.url),
+                                             {timeout: 5000});
+  const sessions = [await page.createCDPSession(), await worker.createCDPSession()];
+  const network = (offline) => Promise.all(sessions.map((session) => session.send('Network.emulateNetworkConditions',
+      {offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1})));
+  await Promise.all(sessions.map((session) => session.send('Network.enable')));
+  await network(true);
+  const served = server.requests.length;
+  await page.reload().catch((error) => check.that(false, 'the page reloads offline', String(error)));
+  const shown = await until(page, () => document.querySelector('.korvo-window:not([hidden])') !== null, 5000);
+  check.that(shown, 'offline, the window shows');
+  if (shown) {
+    await page.evaluate(() => document.fonts.ready);
+    check.equal(await page.evaluate(() => [...document.fonts].filter((f) => f.status === 'loaded').length), 2,
+                'offline, both faces of the font load');
+    await page.click('[data-name="Command3"]');
+    await waitText(page, 'lblAskPrice', /\d/, 3000).catch(() => {});
+    const before = await textOf(page, 'lblCash');
+    await page.click('[data-name="cmdBuy"]');
+    await page.waitForFunction((b) => document.querySelector('[data-name="lblCash"]').textContent !== b,
+                               {timeout: 1000}, before).catch(() => {});
+    check.that(await textOf(page, 'lblCash') !== before, 'offline, a game deals');
+  }
+  // The browser's own check for a newer worker is the one request it makes.
+  check.equal(server.requests.slice(served).filter((path) => path !== '/service-worker.js'), [],
+              'offline, nothing of the page comes from the server');
+  await network(false);
+  if (!shown) {
+    await page.close();
+    server.close();
+    return;
+  }
+
+  console.log('- a new build takes over from the old');
+  const script = readFileSync(join(pageDir, 'service-worker.js'), 'utf8');
+  const oldCache = script.match(/cacheName = '([^']+)'/)[1];
+  const newCache = `${oldCache}-next`;
+  server.replace('/service-worker.js', {status: 200, body: script.replace(oldCache, newCache)});
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  const keys = await page.evaluate((name) => new Promise((resolve) => {
+    const started = Date.now();
+    const poll = () => caches.keys().then((names) => {
+      if ((names.length === 1 && names[0] === name) || Date.now() - started > 5000) resolve(names);
+      else setTimeout(poll, 50);
+    });
+    poll();
+  }), newCache);
+  check.equal(keys, [newCache], 'the new build\'s cache replaces the old one');
+  const before = await textOf(page, 'lblCash');
+  await page.click('[data-name="cmdSell"]');
+  await page.waitForFunction((b) => document.querySelector('[data-name="lblCash"]').textContent !== b,
+                             {timeout: 1000}, before).catch(() => {});
+  check.that(await textOf(page, 'lblCash') !== before, 'the page that was open plays on');
+  check.equal(page.errors, [], 'no error on the page');
+  await page.close();
+  server.close();
+}
+
+// The manifest parses without a word from Chromium, names the game, opens standalone in the
+// layout's colours, and its icons are the sizes it says; the favicon is the same icon.
+async function manifestTests(browser, pageDir, table, check) {
+  console.log('- the web app manifest and its icons');
+  const server = await serve(pageDir);
+  const page = await openPage(browser, server.url);
+  const session = await page.createCDPSession();
+  const {url, errors, data} = await session.send('Page.getAppManifest');
+  check.that(/manifest\.webmanifest$/.test(url), 'the page links its manifest', url);
+  check.equal(errors, [], 'the manifest parses with no errors');
+  const manifest = JSON.parse(data || '{}');
+  check.equal([manifest.name, manifest.display], ['Korvo', 'standalone'], 'the manifest names the game, standalone');
+  check.that(Boolean(manifest.short_name) && Boolean(manifest.start_url), 'the manifest has a short name and a start URL');
+  const teal = `#${table.teal.match(/\d+/g).map((v) => (+v).toString(16).padStart(2, '0')).join('')}`;
+  check.equal([manifest.theme_color, manifest.background_color], [teal, teal],
+              'the manifest\'s colours are the window\'s teal');
+  const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+  check.equal(installabilityErrors, [], 'Chromium finds the page installable');
+  const icons = [...(manifest.icons || []),
+                 {src: await page.$eval('link[rel="icon"]', (l) => l.getAttribute('href')),
+                  sizes: await page.$eval('link[rel="icon"]', (l) => l.getAttribute('sizes'))}];
+  for (const icon of icons) {
+    const drawn = await page.evaluate(async (src) => {
+      const response = await fetch(src);
+      if (!response.ok) return null;
+      const bitmap = await createImageBitmap(await response.blob());
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      // The icon's body is the window's teal.
+      const [r, g, b] = context.getImageData(bitmap.width * 0.08, bitmap.height / 2, 1, 1).data;
+      return {size: `${bitmap.width}x${bitmap.height}`, body: `rgb(${r}, ${g}, ${b})`};
+    }, icon.src);
+    check.equal(drawn && drawn.size, icon.sizes, `${icon.src} is ${icon.sizes} pixels`);
+    check.equal(drawn && drawn.body, table.teal, `${icon.src} is the game's icon`);
+  }
+  check.that(icons.length === 3, 'icons at 192 and 512 px and a favicon', icons.map((i) => i.src));
+  await page.close();
+  server.close();
+}
+
+// The sentences the page keeps for each way the game cannot run, read from index.html itself.
+function failureSentences(pageDir) {
+  const html = readFileSync(join(pageDir, 'index.html'), 'utf8');
+  return Object.fromEntries([...html.matchAll(/<p data-failure="([\w-]+)">([^<]+)<\/p>/g)]
+                                .map(([, key, sentence]) => [key, sentence]));
+}
+
+const failures = [
+  {what: 'no WebAssembly', failure: 'no-webassembly', before: () => { delete globalThis.WebAssembly; }},
+  {what: 'korvo.js does not load', failure: 'not-loaded', replace: ['/korvo.js', {status: 404}]},
+  {what: 'korvo.wasm does not load', failure: 'not-loaded', replace: ['/korvo.wasm', {status: 404}]},
+  {what: 'korvo.wasm is not a module', failure: 'not-started',
+   replace: ['/korvo.wasm', {status: 200, body: 'not a module'}]},
+  {what: 'the game fails as it starts', failure: 'not-started',
+   before: () => { Intl.NumberFormat = function() { throw new Error('planted: no number format'); }; }},
+  {what: 'the game fails in play', failure: 'stopped', inPlay: true},
+];
+
+async function failureTests(browser, pageDir, check) {
+  const sentences = failureSentences(pageDir);
+  check.equal(Object.keys(sentences).sort(), [...new Set(failures.map((f) => f.failure))].sort(),
+              'index.html holds a sentence for each failure');
+  for (const {what, failure, before, replace, inPlay} of failures) {
+    console.log(`- ${what}`);
+    const server = await serve(pageDir);
+    if (replace) server.replace(...replace);
+    const page = await browser.newPage();
+    await page.setViewport({width: 760, height: 580});
+    const consoleErrors = [];
+    page.on('console', (message) => { if (message.type() === 'error') consoleErrors.push(message.text()); });
+    page.on('pageerror', (error) => consoleErrors.push(String(error)));
+    if (before) await page.evaluateOnNewDocument(before);
+    await page.goto(server.url);
+    if (inPlay) {
+      await until(page, () => document.querySelector('.korvo-window:not([hidden])') !== null, 5000);
+      // The money format breaks once the game is on: the first quote's text throws.
+      await page.evaluate(() => {
+        Object.defineProperty(Intl.NumberFormat.prototype, 'format',
+                              {get() { throw new Error('planted: the money format broke'); }});
+      });
+      await page.click('[data-name="Command3"]');
+    }
+    await until(page, () => document.querySelector('#korvo [role="alert"]') !== null, inPlay ? 4000 : 3000);
+    const shown = await page.evaluate(() => ({
+      alerts: [...document.querySelectorAll('#korvo [role="alert"]')].map((e) => e.textContent),
+      windows: document.querySelectorAll('.korvo-window').length,
+      colour: (() => {
+        const alert = document.querySelector('#korvo [role="alert"]');
+        return alert ? getComputedStyle(alert).color : '';
+      })(),
+    }));
+    check.equal(shown.alerts, [sentences[failure]], `${what}: the page says so in one sentence`);
+    check.equal(shown.windows, 0, `${what}: no window is left`);
+    check.equal(shown.colour, 'rgb(255, 255, 255)', `${what}: the sentence is in the page's style`);
+    check.that(consoleErrors.length > 0, `${what}: the console keeps the error`);
+    await page.close();
+    server.close();
+  }
+}
+
+// With JavaScript off, the page's own <noscript> sentence is all it shows.
+async function withoutJavaScript(browser, pageDir, check) {
+  console.log('- JavaScript off');
+  const sentence = readFileSync(join(pageDir, 'index.html'), 'utf8').match(/<noscript><p>([^<]+)<\/p>/)[1];
+  const server = await serve(pageDir);
+  const page = await browser.newPage();
+  await page.setJavaScriptEnabled(false);
+  await page.goto(server.url);
+  check.equal(await page.$eval('#korvo', (e) => e.innerText.trim()), sentence,
+              'JavaScript off: the page says the game needs it');
+  await page.close();
+  server.close();
+}
+
+export async function pageTests(browser, pageDir, shotDir) {
+  const server = await serve(pageDir);
+  const table = layoutTable();
+  const check = new Checks();
+  try {
+    await viewportTests(browser, server.url, table, shotDir, check);
+  } finally {
+    server.close();
+  }
+  await offlineTests(browser, pageDir, check);
+  await manifestTests(browser, pageDir, table, check);
+  await failureTests(browser, pageDir, check);
+  await withoutJavaScript(browser, pageDir, check);
+  console.log(check.failures === 0 ? 'page: all checks passed' : `page: ${check.failures} checks FAILED`);
+  return check.failures === 0;
+}

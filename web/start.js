@@ -1,0 +1,72 @@
+// Starts the game's module (korvo.js and korvo.wasm) and keeps the page for offline play. When
+// the game cannot run, it replaces the page with the one sentence of index.html that says why;
+// the error itself stays in the console.
+(function() {
+  'use strict';
+  var host = document.getElementById('korvo');
+  var failed = false;
+
+  function fail(failure, error) {
+    if (error !== undefined) console.error(error);
+    if (failed) return;
+    failed = true;
+    var sentence = document.getElementById('korvo-failures').content
+                       .querySelector('[data-failure="' + failure + '"]').cloneNode(true);
+    sentence.setAttribute('role', 'alert');
+    host.replaceChildren(sentence);
+  }
+
+  // An error the game's own code did not catch: before its window shows, the game did not start;
+  // after, it has stopped.
+  function failAfterLoading(error) {
+    var window = host.querySelector('.korvo-window');
+    fail(window && !window.hidden ? 'stopped' : 'not-started', error);
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('no-webassembly', new Error('this browser offers no WebAssembly'));
+    return;
+  }
+
+  var loaded = false;
+  window.Module = {
+    // The module is fetched here, so that a file that does not come is told apart from one that
+    // does not run.
+    instantiateWasm: function(imports, receive) {
+      fetch('korvo.wasm', {credentials: 'same-origin'})
+          .then(function(response) {
+            if (!response.ok) throw new Error('korvo.wasm: HTTP ' + response.status);
+            loaded = true;
+            // Compiled as it arrives where the server names it a module; from a copy elsewhere.
+            var type = response.headers.get('Content-Type') || '';
+            if (typeof WebAssembly.instantiateStreaming === 'function' && /^application\/wasm\b/.test(type)) {
+              return WebAssembly.instantiateStreaming(response, imports);
+            }
+            return response.arrayBuffer().then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+          })
+          .then(function(result) { receive(result.instance, result.module); })
+          .catch(function(error) { loaded ? failAfterLoading(error) : fail('not-loaded', error); });
+      return {};
+    },
+    onAbort: function(reason) { failAfterLoading(new Error('the game aborted: ' + reason)); },
+  };
+  window.addEventListener('error', function(event) {
+    if (/\/korvo\.js$/.test(event.filename || '')) failAfterLoading();
+  });
+  window.addEventListener('unhandledrejection', function() { failAfterLoading(); });
+
+  var loader = document.createElement('script');
+  loader.src = 'korvo.js';
+  loader.async = true;
+  loader.onerror = function() { fail('not-loaded', new Error('korvo.js did not load')); };
+  document.body.appendChild(loader);
+
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', function() {
+      navigator.serviceWorker.register('service-worker.js').catch(function(error) {
+        // The game plays on; only the offline copy is missing.
+        console.warn('no offline copy of the page: ' + error);
+      });
+    });
+  }
+})();
