@@ -33,6 +33,10 @@ enum class Message : std::size_t {
     Advised,
     GameClosed,
     OpenAgain,
+    PageNeedsWebAssembly,
+    PageNotLoaded,
+    PageNotStarted,
+    PageStopped,
 };
 
 struct MessageRow {
@@ -46,7 +50,7 @@ struct MessageRow {
 };
 
 // clang-format off
-inline constexpr std::array<MessageRow, 22> messages{{
+inline constexpr std::array<MessageRow, 26> messages{{
     {Message::Intro,
      "Imagine an A.I. program advises you to buy or sell. You choose the number of units based on "
      "the size of the spread in your favor.",
@@ -96,6 +100,18 @@ inline constexpr std::array<MessageRow, 22> messages{{
      "The web page's notice after Exit, where the window stood."},
     {Message::OpenAgain, "Open it again", "",
      "The button under that notice, which reloads the page."},
+    {Message::PageNeedsWebAssembly,
+     "Korvo needs WebAssembly, which this browser does not offer: update the browser, or allow "
+     "WebAssembly in its settings.",
+     "", "What the web page says in place of the game when the browser cannot run it."},
+    {Message::PageNotLoaded,
+     "Korvo could not load all of its files: check the connection and reload the page.", "",
+     "What the web page says in place of the game when a file of it did not come."},
+    {Message::PageNotStarted,
+     "Korvo could not start in this browser: reload the page, or try an up-to-date browser.", "",
+     "What the web page says in place of the game when it failed as it started."},
+    {Message::PageStopped, "Korvo stopped on an error: reload the page to play again.", "",
+     "What the web page says in place of the game when it failed in play."},
 }};
 // clang-format on
 
