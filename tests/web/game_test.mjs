@@ -204,6 +204,13 @@ const introduction = 'Imagine an A.I. program advises you to buy or sell. You ch
 // its control as the runtime writes it, measured and taken out again. The time-left line is
 // tried at every count of a game, the spread line at its widest figures.
 async function everyTextFits(page, words, check, what) {
+  const cut = await textsCut(page, words);
+  check.that(cut.tried > 60, `${what}: the texts are read from the catalog`, `${cut.tried} texts`);
+  check.equal(cut.texts, [], `${what}: every text shows whole where it stands`);
+}
+
+// The texts of the language that do not show whole where they stand, of how many tried.
+async function textsCut(page, words) {
   const tried = [];
   for (const {english, control} of words.placed) {
     if (english === 'Time Left: %s sec') {
@@ -227,8 +234,20 @@ async function everyTextFits(page, words, check, what) {
       return !fits;
     });
   }, tried, textFits.toString());
-  check.that(tried.length > 60, `${what}: the texts are read from the catalog`, `${tried.length} texts`);
-  check.equal(cut, [], `${what}: every text shows whole where it stands`);
+  return {texts: cut, tried: tried.length};
+}
+
+// The check itself: over-long translations planted in the German words are found where they
+// stand, and only there.
+async function aPlantedTranslationIsCut(page, check) {
+  const de = wordsOf('de');
+  const planted = {'&Sell': '&Weiterverkaufen', 'Asking Price': 'Angebotener Briefkurs',
+                   'Time Left: %s sec': 'Verbleibende Spielzeit: %s Sek.'};
+  const say = (english) => planted[english] ?? de.say(english);
+  const fill = (english, figure) => (planted[english] ?? de.fill(english, '%s')).replace('%s', figure);
+  const cut = await textsCut(page, {say, fill, placed: de.placed});
+  check.equal([...new Set(cut.texts.map((t) => t.control))].sort(), ['Label1', 'cmdSell', 'lblTimeLeft'],
+              'the planted translations are cut where they stand');
 }
 
 // A game in German: the words, the access key of Kaufen, the spoken words and the end.
@@ -441,6 +460,7 @@ export async function gameTests(browser, pageDir) {
         const page = await openPage(browser, server.url, {languages: [language.tag], scale});
         await theWindowIsTheTable(page, table, check, 1, words);
         await everyTextFits(page, words, check, `${language.tag} at scale ${scale}`);
+        if (language.po === 'de') await aPlantedTranslationIsCut(page, check);
         await page.close();
       }
     }
