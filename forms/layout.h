@@ -83,6 +83,10 @@ struct SpokenRow {
     // Empty: every write of a text is spoken, the same text again included. A timer's name: only
     // the first write after that timer was started or stopped.
     std::string_view afterTimer;
+    // Empty: a write of any text. Otherwise only a write of exactly this text.
+    std::string_view text = {};
+    // A display said right after the row's text, as it shows then; a blank one says nothing.
+    std::string_view followedBy = {};
 };
 
 // What a screen reader calls the controls that serve a button, each a whole phrase of the
@@ -103,6 +107,9 @@ struct Layout {
     std::span<const ControlRow> controls;
     std::span<const TimerRow> timers;
     std::span<const SpokenRow> spoken = {};
+    // The timer that runs while the window is in play. A frame lit while it is stopped, by a
+    // handler that carries on after the end, is said only once it runs again. Empty: always.
+    std::string_view playTimer = {};
     std::span<const ButtonWords> buttonWords = {};
     // The description of a button whose frame is lit.
     std::string_view advisedDescription = {};

@@ -99,10 +99,10 @@ Narration::Narration(const Layout& layout, BgrColour windowBack, Voice& voice)
       voice_(voice),
       relations_(layout.controls.size()),
       lit_(layout.controls.size()),
-      hasProblem_(layout.controls.size()),
-      spoken_(layout.controls.size()) {
+      hasProblem_(layout.controls.size()) {
     for (std::size_t index = 0; index < layout.controls.size(); ++index) {
         const ControlRow& row = layout.controls[index];
+        shown_.emplace_back(row.text);
         if (!row.visible) {
             continue;
         }
@@ -141,16 +141,25 @@ Narration::Narration(const Layout& layout, BgrColour windowBack, Voice& voice)
                 break;
         }
     }
+    const auto timerNamed = [&layout](std::string_view name) -> std::optional<TimerId> {
+        if (name.empty()) {
+            return std::nullopt;
+        }
+        // A name of no timer gives an id that no switch matches.
+        return TimerId{indexNamed(layout.timers, name).value_or(layout.timers.size())};
+    };
     for (const SpokenRow& row : layout.spoken) {
         const std::optional<std::size_t> index = indexNamed(layout.controls, row.control);
         if (!index) {
             continue;
         }
-        Spoken& spoken = spoken_[*index].emplace();
-        if (!row.afterTimer.empty()) {
-            const std::optional<std::size_t> timer = indexNamed(layout.timers, row.afterTimer);
-            spoken.afterTimer = TimerId{timer.value_or(layout.timers.size())};
-        }
+        spoken_.push_back(
+            {*index, timerNamed(row.afterTimer), row.text,
+             row.followedBy.empty() ? std::nullopt : indexNamed(layout.controls, row.followedBy)});
+    }
+    if (const std::optional<std::size_t> timer = indexNamed(layout.timers, layout.playTimer)) {
+        playTimer_ = TimerId{*timer};
+        inPlay_ = layout.timers[*timer].enabledAtCreation;
     }
 }
 
@@ -198,18 +207,27 @@ const ButtonWords* Narration::wordsOf(std::optional<std::size_t> button) const {
 }
 
 void Narration::textWritten(ControlId control, std::string_view text) {
-    std::optional<Spoken>& spoken = spoken_.at(control.index);
-    if (!spoken || (spoken->afterTimer && !spoken->armed)) {
+    shown_.at(control.index).assign(text);
+    for (Spoken& row : spoken_) {
+        if (row.control != control.index || (row.afterTimer && !row.armed) ||
+            (!row.text.empty() && text != row.text)) {
+            continue;
+        }
+        const std::string said = reading(control.index);
+        if (said.empty()) {
+            return;
+        }
+        row.armed = false;
+        voice_.post(topicOf(control), said);
+        if (const std::string next = row.followedBy ? reading(*row.followedBy) : "";
+            !next.empty()) {
+            // Said after this text, even if it waits to be said from earlier.
+            const int topic = topicOf(ControlId{*row.followedBy});
+            voice_.cancel(topic);
+            voice_.post(topic, next);
+        }
         return;
     }
-    const std::string shown = simplified(text);
-    if (shown.empty()) {
-        return;
-    }
-    spoken->armed = false;
-    const std::optional<std::size_t> caption = captionOf(control);
-    voice_.post(topicOf(control),
-                caption ? std::string(layout_.controls[*caption].text) + " " + shown : shown);
 }
 
 void Narration::backColourChanged(ControlId control, BgrColour colour) {
@@ -246,11 +264,24 @@ void Narration::inputProblemChanged(ControlId textBox, std::string_view reason) 
 }
 
 void Narration::timerSwitched(TimerId timer) {
-    for (std::optional<Spoken>& spoken : spoken_) {
-        if (spoken && spoken->afterTimer == timer) {
-            spoken->armed = true;
+    for (Spoken& row : spoken_) {
+        if (row.afterTimer == timer) {
+            row.armed = true;
         }
     }
+    if (timer == playTimer_) {
+        inPlay_ = !inPlay_;
+        if (inPlay_ && advisedButton_ && advisedButton_ != postedButton_) {
+            sayAdvice();  // a frame that was lit out of play
+        }
+    }
+}
+
+std::string Narration::reading(std::size_t control) const {
+    const std::string shown = simplified(shown_[control]);
+    const std::optional<std::size_t> caption = relations_[control].caption;
+    return shown.empty() || !caption ? shown
+                                     : std::string(layout_.controls[*caption].text) + " " + shown;
 }
 
 void Narration::adviseButton(std::optional<std::size_t> button) {
@@ -265,13 +296,20 @@ void Narration::adviseButton(std::optional<std::size_t> button) {
         heardButton_.reset();
         return;
     }
+    if (inPlay_) {
+        sayAdvice();
+    }
+}
+
+void Narration::sayAdvice() {
     if (!voice_.isPending(adviceTopic)) {
         heardButton_ = postedButton_;
     }
-    postedButton_ = button;
-    if (button == heardButton_) {
+    postedButton_ = advisedButton_;
+    if (advisedButton_ == heardButton_) {
         voice_.cancel(adviceTopic);  // back where it was before anything was said
-    } else if (const ButtonWords* words = wordsOf(button); words && !words->advised.empty()) {
+    } else if (const ButtonWords* words = wordsOf(advisedButton_);
+               words && !words->advised.empty()) {
         voice_.post(adviceTopic, words->advised);
     }
 }

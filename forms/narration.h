@@ -11,8 +11,9 @@
 // them.
 //
 // Said unasked, each once, through the runtime's voice: the button a frame advises, as the advice
-// moves to it; the problem of a text box, as it appears; the text of a control in the layout's
-// spoken table as it is written there, after its caption when it has one.
+// moves to it while the window is in play; the problem of a text box, as it appears; the text of a
+// control in the layout's spoken table as it is written there, after its caption when it has one,
+// and then the display the row names to follow it.
 
 #include <cstddef>
 #include <optional>
@@ -69,24 +70,34 @@ private:
         std::optional<std::size_t> servedButton;  // of a text box
         std::optional<std::size_t> framedButton;  // of a shape
     };
+    // A row of the spoken table, its names looked up.
     struct Spoken {
+        std::size_t control;
         std::optional<TimerId> afterTimer;
+        std::string_view text;
+        std::optional<std::size_t> followedBy;
         bool armed = false;
     };
 
+    // What a control shows, after its caption if it has one; empty for a blank control.
+    std::string reading(std::size_t control) const;
     void adviseButton(std::optional<std::size_t> button);
     const ButtonWords* wordsOf(std::optional<std::size_t> button) const;
+    void sayAdvice();
 
     const Layout& layout_;
     BgrColour windowBack_;
     Voice& voice_;
     std::vector<Relations> relations_;
-    std::vector<bool> lit_;                      // of a frame
-    std::vector<bool> hasProblem_;               // of a text box
-    std::vector<std::optional<Spoken>> spoken_;  // of a control in the spoken table
-    std::optional<std::size_t> advisedButton_;   // as the frames show it
-    std::optional<std::size_t> postedButton_;    // as it was given to the voice last
-    std::optional<std::size_t> heardButton_;     // as it was said before that
+    std::vector<std::string> shown_;  // of every control
+    std::vector<bool> lit_;           // of a frame
+    std::vector<bool> hasProblem_;    // of a text box
+    std::vector<Spoken> spoken_;      // in the order of the table
+    std::optional<TimerId> playTimer_;
+    bool inPlay_ = true;
+    std::optional<std::size_t> advisedButton_;  // as the frames show it
+    std::optional<std::size_t> postedButton_;   // as it was given to the voice last
+    std::optional<std::size_t> heardButton_;    // as it was said before that
 };
 
 }  // namespace forms

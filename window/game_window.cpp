@@ -31,6 +31,25 @@ std::string_view translated(const Catalog& words, std::string_view english) {
     return english;
 }
 
+// The same for a text that may be a message with its figure filled in ("Time Left: 60 sec").
+std::string translatedFilled(const Catalog& words, std::string_view english) {
+    for (const MessageRow& message : messages) {
+        const std::size_t at = message.english.find(figure);
+        if (at == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view before = message.english.substr(0, at);
+        const std::string_view after = message.english.substr(at + figure.size());
+        if (english.size() >= before.size() + after.size() && english.starts_with(before) &&
+            english.ends_with(after)) {
+            return words.filled(
+                message.id,
+                english.substr(before.size(), english.size() - before.size() - after.size()));
+        }
+    }
+    return std::string(translated(words, english));
+}
+
 // Start and Stop empty the quote displays bid side first, a deal ask side first.
 constexpr std::array bidSideFirst{lblBidPrice, lblBidUnits, lblAskPrice, lblAskUnits};
 constexpr std::array askSideFirst{lblAskPrice, lblAskUnits, lblBidPrice, lblBidUnits};
@@ -40,21 +59,27 @@ frmKorvo::frmKorvo(forms::Runtime& runtime, const market::Locale& locale, const 
     : runtime_(runtime),
       locale_(locale),
       words_(words),
-      designTimeLeft_(words.filled(Message::TimeLeft, market::counterText(startingSeconds))),
       controls_(detail::controls),
+      spoken_(detail::spoken),
       buttonWords_(detail::buttonWords),
       layout_(korvo::layout) {
-    // A row shows the translation of its design text; the time-left line shows its own.
-    for (forms::ControlRow& row : controls_) {
-        row.text = translated(words, row.text);
+    // A row shows the translation of its design text, and a spoken row waits for the translation
+    // of its text.
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        controlTexts_[i] = translatedFilled(words, controls_[i].text);
+        controls_[i].text = controlTexts_[i];
     }
-    controls_[lblTimeLeft.index].text = designTimeLeft_;
+    for (std::size_t i = 0; i < spoken_.size(); ++i) {
+        spokenTexts_[i] = translatedFilled(words, spoken_[i].text);
+        spoken_[i].text = spokenTexts_[i];
+    }
     for (forms::ButtonWords& phrases : buttonWords_) {
         phrases.textBoxName = translated(words, phrases.textBoxName);
         phrases.frameName = translated(words, phrases.frameName);
         phrases.advised = translated(words, phrases.advised);
     }
     layout_.controls = controls_;
+    layout_.spoken = spoken_;
     layout_.buttonWords = buttonWords_;
     layout_.advisedDescription = translated(words, layout_.advisedDescription);
     constexpr std::string_view longestSeconds = "-32768";

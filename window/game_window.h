@@ -59,9 +59,11 @@ private:
     const market::Locale& locale_;
     const Catalog& words_;
     market::GameState state_;
-    // The layout in the catalog's language, and the texts of it that the catalog does not hold.
-    std::string designTimeLeft_;
+    // The layout in the catalog's language, and the texts its rows show and wait for.
+    std::array<std::string, detail::controls.size()> controlTexts_;
+    std::array<std::string, detail::spoken.size()> spokenTexts_;
     std::array<forms::ControlRow, detail::controls.size()> controls_;
+    std::array<forms::SpokenRow, detail::spoken.size()> spoken_;
     std::array<forms::ButtonWords, detail::buttonWords.size()> buttonWords_;
     forms::Layout layout_;
     std::string timeLeftLine_;  // kept, so that the line written every second reuses its storage

@@ -88,11 +88,14 @@ inline constexpr std::array<forms::TimerRow, 4> timers{{
 }};
 // clang-format on
 
-// The cash after every deal, and the time-left line as a game starts and as it ends; the rest
-// of the window is read on demand.
-inline constexpr std::array<forms::SpokenRow, 2> spoken{{
+// The cash after every deal; the time-left line as a game starts, and as it ends followed by the
+// cash the game earned; and the line as it reads half a minute and ten seconds before the end.
+// The rest of the window is read on demand.
+inline constexpr std::array<forms::SpokenRow, 4> spoken{{
     {"lblCash", ""},
-    {"lblTimeLeft", "tmrEndOfGame"},
+    {"lblTimeLeft", "tmrEndOfGame", "", "lblCash"},
+    {"lblTimeLeft", "", "Time Left: 30 sec"},
+    {"lblTimeLeft", "", "Time Left: 10 sec"},
 }};
 
 inline constexpr std::array<forms::ButtonWords, 2> buttonWords{{
@@ -105,9 +108,11 @@ inline constexpr std::array<forms::ButtonWords, 2> buttonWords{{
 
 // The window in English; frmKorvo gives the runtimes a copy in the catalog's language.
 // clang-format off
-inline constexpr forms::Layout layout{"Korvo", detail::teal, 9750, 7245, detail::controls,
-                                      detail::timers, detail::spoken, detail::buttonWords,
-                                      messageRow(Message::Advised).english};
+inline constexpr forms::Layout layout{
+    "Korvo", detail::teal, 9750, 7245, detail::controls, detail::timers, detail::spoken,
+    "tmrEndOfGame",  // the game is in play while its end is coming
+    detail::buttonWords, messageRow(Message::Advised).english,
+};
 // clang-format on
 
 namespace detail {
@@ -134,10 +139,16 @@ consteval bool spokenRowsNameRows() {
         if (!row.afterTimer.empty()) {
             timerNamed(row.afterTimer);
         }
+        if (!row.followedBy.empty()) {
+            controlNamed(row.followedBy);
+        }
     }
+    timerNamed(layout.playTimer);
     return true;
 }
-static_assert(spokenRowsNameRows(), "every spoken row names a control, and a timer if any");
+static_assert(spokenRowsNameRows(),
+              "every spoken row names a control, and a timer and a display if any; the play "
+              "timer is a timer");
 consteval bool messagesNameRows() {
     for (const MessageRow& row : messages) {
         if (!row.control.empty()) {

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTextLayout>
 #include <QTextOption>
 #include <vector>
@@ -69,6 +70,21 @@ private:
     }
 };
 
+// The run of text attributes around offset, for a text whose characters share them all: the
+// whole text. -2 asks for the run at the caret and -1, as the end of the text, for the last
+// character's; an offset outside the text has none.
+void wholeRun(int offset, int caret, int count, int* startOffset, int* endOffset) {
+    if (offset == -2) {
+        offset = caret;
+    }
+    if (offset == -1) {
+        offset = count;
+    }
+    const bool inText = offset >= 0 && offset <= count;
+    *startOffset = inText ? 0 : -1;
+    *endOffset = inText ? count : -1;
+}
+
 class LabelAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -116,8 +132,7 @@ public:
     int characterCount() const override { return static_cast<int>(label()->text().size()); }
 
     QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        *startOffset = offset;
-        *endOffset = offset;
+        wholeRun(offset, cursorPosition(), characterCount(), startOffset, endOffset);
         return QString();
     }
 
@@ -163,6 +178,125 @@ public:
 
 private:
     QLabel* label() const { return static_cast<QLabel*>(widget()); }
+};
+
+// Qt 6.4's own interface for a line edit gives every character a run of text attributes of no
+// length, (0, 0) and (1, 1) for "10", which Orca joins into a line of one character: it read a
+// box holding 10 as "1". This one gives the box's text one run, and otherwise does what Qt's does
+// through the line edit's public API; an edit from assistive technology is made as the player's
+// typing is, so the form hears of it.
+class TextBoxAccessible final : public QAccessibleWidget,
+                                public QAccessibleTextInterface,
+                                public QAccessibleEditableTextInterface {
+public:
+    explicit TextBoxAccessible(QLineEdit* box)
+        : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+    QString text(QAccessible::Text which) const override {
+        return which == QAccessible::Value ? box()->text() : QAccessibleWidget::text(which);
+    }
+
+    void setText(QAccessible::Text which, const QString& text) override {
+        if (which == QAccessible::Value) {
+            replaceText(0, characterCount(), text);
+        } else {
+            QAccessibleWidget::setText(which, text);
+        }
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = box()->isReadOnly();
+        s.editable = !box()->isReadOnly();
+        s.selectableText = true;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        switch (type) {
+            case QAccessible::TextInterface:
+                return static_cast<QAccessibleTextInterface*>(this);
+            case QAccessible::EditableTextInterface:
+                return static_cast<QAccessibleEditableTextInterface*>(this);
+            default:
+                return QAccessibleWidget::interface_cast(type);
+        }
+    }
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        const bool selected = selectionIndex == 0 && box()->hasSelectedText();
+        *startOffset = selected ? box()->selectionStart() : 0;
+        *endOffset = selected ? box()->selectionEnd() : 0;
+    }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override {
+        box()->setSelection(startOffset, endOffset - startOffset);
+    }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0) {
+            box()->deselect();
+        }
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0) {
+            addSelection(startOffset, endOffset);
+        }
+    }
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+    void scrollToSubstring(int startIndex, int) override { setCursorPosition(startIndex); }
+
+    QString text(int startOffset, int endOffset) const override {
+        return box()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(box()->text().size()); }
+
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        wholeRun(offset, cursorPosition(), characterCount(), startOffset, endOffset);
+        return QString();
+    }
+
+    // In screen coordinates, from where the box draws its caret: the box scrolls a text too
+    // long for it, and only the caret tells where the text stands now.
+    QRect characterRect(int offset) const override {
+        const QString shown = box()->text();
+        if (offset < 0 || offset >= shown.size()) {
+            return QRect();
+        }
+        QTextLayout layout(shown, box()->font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QRectF caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        const qreal origin = caret.center().x() - line.cursorToX(box()->cursorPosition());
+        const qreal left = origin + line.cursorToX(offset);
+        const qreal right = origin + line.cursorToX(offset + 1);
+        const QRect local(qRound(left), qRound(caret.top()), qRound(right - left),
+                          qRound(caret.height()));
+        return QRect(box()->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    int offsetAtPoint(const QPoint& point) const override {
+        for (int offset = 0; offset < characterCount(); ++offset) {
+            if (characterRect(offset).contains(point)) {
+                return offset;
+            }
+        }
+        return -1;
+    }
+
+    // As if the player selected the characters and typed over them.
+    void deleteText(int startOffset, int endOffset) override {
+        replaceText(startOffset, endOffset, QString());
+    }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        box()->setSelection(startOffset, endOffset - startOffset);
+        box()->insert(text);
+    }
+
+private:
+    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
 };
 
 class ButtonAccessible final : public QAccessibleWidget {
@@ -245,6 +379,9 @@ QAccessibleInterface* formInterface(const QString&, QObject* object) {
     }
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         return new LabelAccessible(label);
+    }
+    if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+        return new TextBoxAccessible(box);
     }
     if (auto* button = dynamic_cast<CommandButton*>(widget)) {
         return new ButtonAccessible(button);

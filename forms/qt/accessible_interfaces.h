@@ -9,6 +9,8 @@ namespace forms::qt {
 // with a change event that its AT-SPI bridge sends without the text. In theirs:
 // - the window is a frame, and its children are the controls that show and the announcer;
 // - a label offers its text, with the place of each character on the screen;
+// - a label's text and a text box's are each one run of text attributes, where Qt's line edit
+//   gives each character a run of no length;
 // - a value display takes its name, a button and a frame their descriptions, from
 //   AccessibleTexts;
 // - the announcer is a notification named by what it said last.

@@ -187,16 +187,18 @@ void Runtime::postEdit(ControlId textBox, std::string text) {
 
 void Runtime::setText(ControlId control, std::string_view text) {
     std::string& held = texts_.at(control.index);
-    if (held == text) {
-        return;
-    }
+    const bool changed = held != text;
     held.assign(text);
     // After the end the window is gone; a handler that carries on writes only the text.
     if (ended_) {
         return;
     }
-    forms_web_set_text(control.index, held.c_str());
+    // The same text again is news too: a deal that leaves the cash as it was says so.
     accessibility_->textWritten(control, held);
+    if (!changed) {
+        return;
+    }
+    forms_web_set_text(control.index, held.c_str());
     const ControlRow& row = layout_->controls[control.index];
     if (row.raisesChange) {
         callForm([this, control] { form_->changed(control); });

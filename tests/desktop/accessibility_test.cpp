@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QSet>
 #include <QTest>
 #include <functional>
@@ -19,6 +20,14 @@ using namespace korvo::control;
 QString accessibleText(QWidget* widget, QAccessible::Text which) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible ? accessible->text(which) : QStringLiteral("<no accessible interface>");
+}
+
+// The run of text attributes that offset lies in, as a screen reader asks for it.
+std::pair<int, int> attributeRun(const QAccessibleTextInterface& text, int offset) {
+    int start = -3;
+    int end = -3;
+    text.attributes(offset, &start, &end);
+    return {start, end};
 }
 
 class AccessibilityTest : public DesktopTest {
@@ -151,6 +160,10 @@ TEST_F(AccessibilityTest, EveryShownLabelOffersItsTextWhereItDrawsIt) {
         ASSERT_NE(text, nullptr);
         ASSERT_FALSE(shown(label).isEmpty());
         EXPECT_EQ(text->text(0, text->characterCount()), shown(label));
+        for (int offset = 0; offset <= text->characterCount(); ++offset) {
+            EXPECT_EQ(attributeRun(*text, offset), std::make_pair(0, text->characterCount()))
+                << "character " << offset << ": one run over the whole text";
+        }
 
         const QRect onScreen(widget(label)->mapToGlobal(QPoint(0, 0)), widget(label)->size());
         int lastRight = -1;
@@ -238,6 +251,77 @@ TEST_F(AccessibilityTest, AUnitBoxWithoutANumberDescribesWhatIsWrong) {
     EXPECT_EQ(name(txtAsk), QStringLiteral("Units to buy"));
 }
 
+// A screen reader reads a line of a box's text by its runs of attributes, and its characters and
+// words by their places on the screen.
+TEST_F(AccessibilityTest, AUnitBoxOffersItsTextAsOneRunWhereItDrawsIt) {
+    QWidget* box = widget(txtAsk);
+    box->setFocus();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(accessible->state().editable);
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("10"));
+    ASSERT_EQ(text->characterCount(), 2);
+    for (const int offset : {0, 1, 2, -1}) {
+        EXPECT_EQ(attributeRun(*text, offset), std::make_pair(0, 2)) << "offset " << offset;
+    }
+    EXPECT_EQ(attributeRun(*text, 3), std::make_pair(-1, -1)) << "past the end";
+    for (const auto boundary : {QAccessible::WordBoundary, QAccessible::LineBoundary}) {
+        int start = -1;
+        int end = -1;
+        EXPECT_EQ(text->textAtOffset(1, boundary, &start, &end), QStringLiteral("10"));
+        EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 2));
+    }
+
+    text->setSelection(0, 0, 2);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 2));
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->removeSelection(0);
+    EXPECT_EQ(text->selectionCount(), 0);
+
+    // A text longer than the box scrolls; what shows around the caret is inside the box.
+    const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+    const QString longText = QStringLiteral("12345678901234567890123456789012");
+    static_cast<QLineEdit*>(box)->setText(longText);
+    for (const int caret : {0, static_cast<int>(longText.size())}) {
+        SCOPED_TRACE(caret == 0 ? "the caret at the start" : "the caret at the end");
+        text->setCursorPosition(caret);
+        box->grab();  // a line edit scrolls its text as it paints
+        const int besideCaret = caret == 0 ? 0 : caret - 1;
+        const QRect character = text->characterRect(besideCaret);
+        EXPECT_TRUE(onScreen.contains(character)) << "the character beside the caret shows";
+        EXPECT_EQ(text->offsetAtPoint(character.center()), besideCaret);
+        const int farEnd = caret == 0 ? caret + 31 : 0;
+        EXPECT_FALSE(onScreen.intersects(text->characterRect(farEnd)))
+            << "the far end of the text is scrolled out of the box";
+        for (int offset = 1; offset < text->characterCount(); ++offset) {
+            EXPECT_GE(text->characterRect(offset).left(), text->characterRect(offset - 1).right())
+                << "character " << offset;
+        }
+    }
+}
+
+// Assistive technology edits the box as the player types: the form hears of every change.
+TEST_F(AccessibilityTest, AUnitBoxEditedThroughItsInterfaceIsReadByTheForm) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget(txtBid));
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    editable->replaceText(0, 2, QStringLiteral("x"));
+    EXPECT_EQ(shown(txtBid), QStringLiteral("x"));
+    EXPECT_EQ(description(txtBid), QStringLiteral("Enter a number of units"));
+    editable->insertText(0, QStringLiteral("15"));
+    editable->deleteText(2, 3);
+    EXPECT_EQ(shown(txtBid), QStringLiteral("15"));
+    EXPECT_EQ(description(txtBid), QString());
+    accessible->setText(QAccessible::Value, QStringLiteral("7y"));
+    EXPECT_EQ(shown(txtBid), QStringLiteral("7y"));
+    EXPECT_EQ(description(txtBid), QStringLiteral("Enter a number of units"));
+}
+
 TEST_F(AccessibilityTest, AGameSaysItsStartEveryAdviceThatMovesEveryDealAndItsEnd) {
     using Spoken = std::vector<std::string>;
     EXPECT_EQ(spokenAfter([&] { click(Command3); }), Spoken{"Time Left: 59 sec"});
@@ -265,7 +349,9 @@ TEST_F(AccessibilityTest, AGameSaysItsStartEveryAdviceThatMovesEveryDealAndItsEn
     EXPECT_EQ(spokenAfter([&] { click(cmdBuy); }), cash)
         << "a deal on a spent quote leaves the cash as it was, and says so";
 
-    EXPECT_EQ(spokenAfter([&] { click(Command2); }), Spoken{"Time Left: 0"});
+    EXPECT_EQ(spokenAfter([&] { click(Command2); }),
+              Spoken{"Time Left: 0. Cash Value Earned " + shown(lblCash).toStdString()})
+        << "the end says what the game earned";
     EXPECT_EQ(spokenAfter([&] { click(Command2); }), Spoken{}) << "nothing has stopped";
     EXPECT_EQ(spokenAfter([&] {
                   click(Command3);

@@ -82,8 +82,13 @@ TEST_F(GermanDesktopTest, AScreenReaderHearsTheCatalogsWords) {
                                                shown(lblCash).simplified().toStdString()});
     EXPECT_EQ(accessible(lblCash, QAccessible::Name),
               QString::fromStdString(de(Message::CashValueEarned)) + " " + shown(lblCash));
+    for (int second = 59; second > 30; --second) {
+        game().tmrClock_Timer();
+    }
+    EXPECT_EQ(said(), std::vector<std::string>{german.filled(Message::TimeLeft, "30")});
     click(Command2);
-    EXPECT_EQ(said(), std::vector<std::string>{"Restzeit: 0"});
+    EXPECT_EQ(said(), std::vector<std::string>{"Restzeit: 0. " + de(Message::CashValueEarned) +
+                                               " " + shown(lblCash).simplified().toStdString()});
 }
 
 }  // namespace

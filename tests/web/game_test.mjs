@@ -1,6 +1,6 @@
 // The game's window on the real page (build/web): the layout table's rectangles and colours,
-// the texts and their fit, the clock, a beat, the deals by key and by click, a held key, Exit, and
-// money and numbers in three languages.
+// the texts and their fit, the clock, a beat, the deals by key and by click, a held key, Stop,
+// Exit, money and numbers in three languages, and a whole game heard to its end.
 
 import {readFileSync} from 'node:fs';
 import {fileURLToPath} from 'node:url';
@@ -97,6 +97,14 @@ export const textOf = (page, name) => page.$eval(`[data-name="${name}"]`, (e) =>
 export const waitText = (page, name, test, timeout = 3000) => page.waitForFunction(
     (n, t) => new RegExp(t).test(document.querySelector(`[data-name="${n}"]`)?.textContent ?? ''),
     {timeout}, name, test.source);
+
+// From now on, window.korvoSpoken lists every saying of the page's polite live region.
+const listen = (page) => page.evaluate(() => {
+  const announcer = document.querySelector('.korvo-announcer[aria-live="polite"]');
+  window.korvoSpoken = [];
+  new MutationObserver(() => window.korvoSpoken.push(announcer.textContent))
+      .observe(announcer, {childList: true, characterData: true, subtree: true});
+});
 
 // What the live region has said that passes the test, once it has said some (it says a text a
 // tenth of a second after it is posted).
@@ -301,12 +309,7 @@ async function aGame(page, table, check) {
               ['Units to buy', 'Units to sell'], 'the unit boxes are named after their buttons');
   check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.maxLength)),
               [table.unitBoxLength, table.unitBoxLength], 'the unit boxes take their rows\' length');
-  await page.evaluate(() => {
-    const announcer = document.querySelector('.korvo-announcer[aria-live="polite"]');
-    window.korvoSpoken = [];
-    new MutationObserver(() => window.korvoSpoken.push(announcer.textContent))
-        .observe(announcer, {childList: true, characterData: true, subtree: true});
-  });
+  await listen(page);
   await page.click('[data-name="Command3"]');
   await waitText(page, 'lblTimeLeft', /^Time Left: 59 sec$/, 500);
   const started = Date.now();
@@ -378,12 +381,52 @@ async function aHeldKey(page, table, check) {
   check.equal(page.errors, [], 'no error on the page');
 }
 
+const advises = (t) => / advised/.test(t);
+
+// The end is said as the stopped line and then the cash, and nothing of the frames after it.
+function checkTheEnd(spoken, cash, when, check) {
+  const end = spoken.findIndex((t) => t.startsWith('Time Left: 0'));
+  check.equal(spoken[end], `Time Left: 0. Cash Value Earned ${cash}`,
+              `${when}: the stopped line, then the cash`);
+  check.equal(spoken.slice(end).filter(advises), [], `${when}: no advice after the stopped line`);
+}
+
 async function stopAGame(page, table, check) {
   await page.click('[data-name="Command2"]');
   await waitText(page, 'lblTimeLeft', /^Time Left: +0 *$/, 1000).catch(() => {});
-  await saidSoon(page, (t) => t === 'Time Left: 0');
-  check.equal((await saidSoon(page, (t) => t.startsWith('Time Left'))),
-              ['Time Left: 59 sec', 'Time Left: 0'], 'the start and the end of the game are spoken');
+  await saidSoon(page, (t) => t.startsWith('Time Left: 0'));
+  await sleep(300);
+  const cash = await textOf(page, 'lblCash');
+  const spoken = await page.evaluate(() => window.korvoSpoken);
+  check.equal(spoken.filter((t) => t.startsWith('Time Left')),
+              ['Time Left: 59 sec', `Time Left: 0. Cash Value Earned ${cash}`],
+              'the start and the end of the game are spoken');
+  checkTheEnd(spoken, cash, 'Stop', check);
+}
+
+// A game played out, with one deal, on a page of its own window that runs meanwhile. Only a
+// game that runs out ends on the beat that falls due with its end.
+async function aWholeGame(browser, url, check) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openPage(context, url);
+    await listen(page);
+    await page.click('[data-name="Command3"]');
+    await waitText(page, 'lblAskPrice', /\d/, 3000);
+    await page.click('[data-name="cmdBuy"]');
+    await waitText(page, 'lblTimeLeft', /^Time Left: +0 *$/, 65000);
+    await sleep(300);
+    const cash = await textOf(page, 'lblCash');
+    const spoken = await page.evaluate(() => window.korvoSpoken);
+    const timeLeft = spoken.filter((t) => t.startsWith('Time Left'));
+    check.equal(timeLeft.slice(0, 3), ['Time Left: 59 sec', 'Time Left: 30 sec', 'Time Left: 10 sec'],
+                'a whole game says its start, then 30 and 10 seconds left');
+    check.that(/\$/.test(cash), 'the deal of the whole game shows the cash', cash);
+    checkTheEnd(spoken, cash, 'the end of a whole game', check);
+    check.equal(page.errors, [], 'the whole game: no error on the page');
+  } finally {
+    await context.close();
+  }
 }
 
 async function exitAndReopen(page, table, check) {
@@ -432,6 +475,8 @@ export async function gameTests(browser, pageDir) {
   const check = new Checks();
   check.that(table.rows.length === 25, 'the layout table is read', `${table.rows.length} rows`);
   try {
+    // Settled at once, so that a failure elsewhere leaves no rejection waiting unheard.
+    const wholeGame = aWholeGame(browser, server.url, check).then(() => null, (error) => error);
     const page = await openPage(browser, server.url);
     for (const [what, test] of [['the window is the table', theWindowIsTheTable],
                                 ['a game: Start, the clock, a beat, Alt+B and Sell', aGame],
@@ -464,6 +509,9 @@ export async function gameTests(browser, pageDir) {
         await page.close();
       }
     }
+    console.log('- a whole game, heard to its end');
+    const failed = await wholeGame;
+    if (failed) throw failed;
   } finally {
     server.close();
   }

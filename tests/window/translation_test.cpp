@@ -139,6 +139,10 @@ TEST(TranslatedWindow, InEnglishGivesTheRuntimeTheLayoutAsDesigned) {
         EXPECT_EQ(given.buttonWords[i].advised, designed.buttonWords[i].advised);
     }
     EXPECT_EQ(given.advisedDescription, "advised");
+    ASSERT_EQ(given.spoken.size(), designed.spoken.size());
+    for (std::size_t i = 0; i < designed.spoken.size(); ++i) {
+        EXPECT_EQ(given.spoken[i].text, designed.spoken[i].text) << designed.spoken[i].control;
+    }
 }
 
 // Every word of the German window is its catalog's, and none is the English one.
@@ -168,6 +172,12 @@ TEST(TranslatedWindow, InGermanShowsEveryTextFromTheCatalog) {
     EXPECT_EQ(layout.buttonWords[1].frameName, de(Message::SellFrame));
     EXPECT_EQ(layout.buttonWords[0].advised, de(Message::BuyAdvised));
     EXPECT_EQ(layout.advisedDescription, de(Message::Advised));
+    std::vector<std::string> awaited;
+    for (const forms::SpokenRow& row : layout.spoken) {
+        awaited.emplace_back(row.text);
+    }
+    EXPECT_EQ(awaited, (std::vector<std::string>{"", "", german.filled(Message::TimeLeft, "30"),
+                                                 german.filled(Message::TimeLeft, "10")}));
     EXPECT_EQ(game.text(Label5), de(Message::Intro));
 
     game.click(Command3);
