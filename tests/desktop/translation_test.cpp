@@ -49,13 +49,14 @@ protected:
 TEST_F(GermanDesktopTest, TheCatalogsAccessKeysDealAndTheEnglishOnesDoNot) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
     struct Press {
+        const char* what;
         Qt::Key key;
         const char* inventory;  // after the press, each on a fresh quote of 965 units
     };
     // Kaufen is Alt+K, Verkaufen Alt+V; Alt+B and Alt+S press nothing.
-    for (const Press& press : {Press{Qt::Key_K, "965"}, Press{Qt::Key_B, "965"},
-                               Press{Qt::Key_V, "0"}, Press{Qt::Key_S, "0"}}) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(press.key)));
+    for (const Press& press : {Press{"Alt+K", Qt::Key_K, "965"}, Press{"Alt+B", Qt::Key_B, "965"},
+                               Press{"Alt+V", Qt::Key_V, "0"}, Press{"Alt+S", Qt::Key_S, "0"}}) {
+        SCOPED_TRACE(press.what);
         game().tmrAsk_Timer();
         QTest::keyClick(app.window(), press.key, Qt::AltModifier);
         EXPECT_EQ(app.text(lblInventory), press.inventory);
