@@ -1,4 +1,4 @@
-#include "forms/qt/application.h"
+#include "forms/qt/runtime.h"
 #include "locale/catalog_file.h"
 #include "locale/icu_locale.h"
 #include "locale/locale_names.h"
@@ -18,9 +18,11 @@ korvo::Catalog catalogFromEnvironment() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    forms::qt::Application application(argc, argv);
+    // As data/ installs the launcher entry and the icon.
+    constexpr forms::qt::ProgramNames names{"korvo", "korvo"};
+    forms::qt::Runtime runtime(argc, argv, names);
     const korvo::IcuLocale locale = korvo::IcuLocale::fromEnvironment();
     const korvo::Catalog words = catalogFromEnvironment();
-    korvo::frmKorvo window(application, locale, words);
-    return application.run(window);
+    korvo::frmKorvo window(runtime, locale, words);
+    return runtime.run(window);
 }

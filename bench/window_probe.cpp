@@ -4,7 +4,7 @@
 // program anything.
 //
 //   korvo_window_probe [--no-text] [--settle-ms N] [--shot FILE]
-//                      [--quiet-game MS | --deal-game MS] -- PROGRAM ...
+//                      [--quiet-game MS | --held-game MS | --deal-game MS] -- PROGRAM ...
 //
 // Always measured, from just before the exec: the MapNotify of the window named "Korvo"; its
 // first paint; its first paint with text, the first after which the intro's place holds text
@@ -19,6 +19,9 @@
 // each repaint of the time-left line is against the 1000 ms grid that starts at the click, and
 // each price's first repaint of a beat against the 2000 ms grid. The grid's first point is the
 // Start's own repaint; its last, where the game ends, is left out: the end's own work lands on it.
+//
+// --held-game MS watches as --quiet-game does, with Alt+B and then Alt+S pressed and held from
+// the click on Start, so that the server repeats Alt+S (the last key down) 25 times a second.
 //
 // --deal-game MS clicks Start and then, in every beat, 700 ms after it presses Alt+B and 600 ms
 // later clicks Sell: the time from each to the next repaint of the cash display.
@@ -47,6 +50,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -77,7 +81,7 @@ const std::string caption = "Korvo";
 // The game's end, in microseconds after Start.
 constexpr std::int64_t gameEnd = 60'000'000;
 
-enum class Game { Still, Quiet, Deal };
+enum class Game { Still, Quiet, Held, Deal };
 
 struct Options {
     bool text = true;
@@ -121,8 +125,10 @@ Options parseOptions(int argc, char** argv) {
             options.settle = milliseconds{std::stol(value("--settle-ms"))};
         } else if (flag == "--shot") {
             options.shot = value("--shot");
-        } else if (flag == "--quiet-game" || flag == "--deal-game") {
-            options.game = flag == "--quiet-game" ? Game::Quiet : Game::Deal;
+        } else if (flag == "--quiet-game" || flag == "--held-game" || flag == "--deal-game") {
+            options.game = flag == "--quiet-game"  ? Game::Quiet
+                           : flag == "--held-game" ? Game::Held
+                                                   : Game::Deal;
             options.watch = milliseconds{std::stol(value(argv[at]))};
         } else {
             fail("unknown option " + std::string(flag));
@@ -256,8 +262,8 @@ public:
             writeShot(options_.shot);
         }
 
-        if (options_.game == Game::Quiet) {
-            quietGame();
+        if (options_.game == Game::Quiet || options_.game == Game::Held) {
+            quietGame(options_.game == Game::Held);
         } else if (options_.game == Game::Deal) {
             dealGame();
         }
@@ -390,9 +396,27 @@ private:
         samples_ << "sample " << kind << ' ' << index << ' ' << microsecondsValue << '\n';
     }
 
-    void quietGame() {
+    // Holds Alt and the letters down, or lets them go.
+    void holdAlt(std::initializer_list<KeySym> letters, bool down) {
+        const KeyCode alt = XKeysymToKeycode(display_, XK_Alt_L);
+        if (down) {
+            XTestFakeKeyEvent(display_, alt, True, CurrentTime);
+        }
+        for (const KeySym letter : letters) {
+            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, letter), down, CurrentTime);
+        }
+        if (!down) {
+            XTestFakeKeyEvent(display_, alt, False, CurrentTime);
+        }
+        XSync(display_, False);
+    }
+
+    void quietGame(bool keysHeld) {
         const std::int64_t cpuBefore = cpuNanoseconds(program);
         const auto origin = clickAt(startX, startY);
+        if (keysHeld) {
+            holdAlt({XK_b, XK_s}, true);
+        }
         std::set<std::int64_t> clockSeen;
         std::set<std::int64_t> askSeen;
         std::set<std::int64_t> bidSeen;
@@ -419,6 +443,9 @@ private:
         });
         const auto end = Clock::now();
         const std::int64_t cpuAfter = cpuNanoseconds(program);
+        if (keysHeld) {
+            holdAlt({XK_s, XK_b}, false);
+        }
         report_ << " cpu_us=" << (cpuAfter - cpuBefore) / 1000
                 << " wall_us=" << std::chrono::duration_cast<microseconds>(end - origin).count()
                 << " paints=" << paints;

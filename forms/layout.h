@@ -1,7 +1,7 @@
 #pragma once
 
-// The design-time description of a window: one row a control, one row a timer. Both runtimes
-// build their window from the same table, so a layout fact is written down exactly once.
+// The design-time description of a window: one row a control, one row a timer. Every runtime
+// builds its window from the same table, so a layout fact is written down exactly once.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,48 @@
 #pragma once
 
-// The operations a form's handlers may call on the runtime that hosts it. The Qt backend
-// (forms/qt) is what players run; the virtual-time backend (forms/sim) is what behaviour tests run.
+// The operations a form's handlers may call on the runtime that hosts it, and the contract every
+// runtime keeps. One event loop (forms/event_loop.h) keeps it for all of them; a backend is the
+// platform under that loop: the desktop on Qt (forms/qt), the page on the DOM (forms/web) and
+// the virtual clock that behaviour tests run (forms/sim).
 //
-// Every call is made on the one event thread. Other handlers run inside a handler only where it
-// pumps, where it writes the text of a control that raises change, or where it calls another
-// handler directly.
+// Contract:
+// - One thread. Other handlers run inside a handler only where it pumps, where it writes the
+//   text of a control that raises change, or where it calls another handler directly.
+// - Start-up builds every control from its row and starts the timers the layout marks enabled,
+//   runs load() once and then shows the window. A pump inside load() dispatches nothing; a write
+//   there still runs the change handler. A timer interval that is not positive is refused.
+// - The timers are the loop's own due instants on a steady clock. Enabling a disabled timer starts
+//   a period from that moment; enabling an enabled one changes nothing. Disabling drops a tick not
+//   yet dispatched; disabling and enabling again restarts the period. A dispatched tick moves its
+//   timer on one interval, or to one interval after its dispatch began if that instant has passed:
+//   a timer that missed several periods gets one tick.
+// - A round of the loop, and each pump, first take in what the platform holds (the player's
+//   input), then dispatch what waits at that moment: the ticks due, in order of due time (ticks
+//   due at one instant in the order of the timer rows), then the player's events (clicks, edits,
+//   closes) in posting order, each handler run to its end. Before each of those events the ticks
+//   that have fallen due meanwhile run first, so no stream of input holds the clock back. An event
+//   posted meanwhile waits for the next pump or round.
+// - A tick never runs nested inside its own timer's dispatch: met at a pump there, it is skipped
+//   and its timer moves on.
+// - Nesting is bounded: a pump made while pumpNestingLimit pumps are dispatching further out takes
+//   in but dispatches nothing; what waits stays waiting, in order, for a shallower pump or the next
+//   round. Nothing is dropped for it.
+// - Presses merge: a press of a button that arrives while two presses of that button already wait
+//   is merged into them, whether it came from the mouse, the access key or the key's repeat. So a
+//   held key or a click stream builds no backlog, and two presses a person makes (a double click,
+//   two taps) are never lost. Edits are never merged.
+// - A write that changes the text of a control that raises change runs changed() inside the write;
+//   writing the text the control holds runs nothing, though what narrates the window hears every
+//   write. A player's edit is an event whose handler, on a real change of such a control, is
+//   changed(); an edit is cut to the row's longest text.
+// - A write shows at the next pump, or once the handler that wrote returns to the loop or to the
+//   pump that dispatched it, before the next handler runs; never earlier. A pause blocks the game:
+//   nothing is dispatched meanwhile, and a write made before it shows only after it.
+// - end(), or a close of the window, ends the program: ProgramEnded unwinds every running handler,
+//   including the one whose pump met the end, and is caught where the loop called into the form,
+//   never crossing a frame of the platform. Nothing runs afterwards: no handler, no change handler,
+//   no pump dispatch; pump() and end() throw again, a pause returns at once, and the window is
+//   taken down.
 
 #include <chrono>
 #include <exception>
@@ -54,8 +91,7 @@ class Runtime {
 public:
     virtual ~Runtime() = default;
 
-    // The text of a label, text box or button. Writing the text a control already holds does
-    // nothing; a real change of a control that raises change runs Form::changed before returning.
+    // The text of a label, text box or button (see the contract for what a write runs).
     virtual void setText(ControlId control, std::string_view text) = 0;
     virtual std::string text(ControlId control) const = 0;
 

@@ -1,11 +1,10 @@
 #include "locale/icu_locale.h"
 
 #include <unicode/dcfmtsym.h>
-#include <unicode/fmtable.h>
+#include <unicode/decimfmt.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/numfmt.h>
-#include <unicode/parsepos.h>
 #include <unicode/ucurr.h>
 #include <unicode/unistr.h>
 #include <unicode/ures.h>
@@ -13,6 +12,7 @@
 #include <mutex>
 
 #include "locale/locale_names.h"
+#include "market/number_parse.h"
 
 namespace korvo {
 
@@ -58,33 +58,39 @@ icu::DecimalFormatSymbols::ENumberFormatSymbol digitSymbol(int digit) {
                : static_cast<Symbols::ENumberFormatSymbol>(Symbols::kOneDigitSymbol + digit - 1);
 }
 
-// What the plain text and the number parse need of the numbers locale.
+// What the plain text and the number parse need of the numbers locale: its symbols, and how it
+// groups. Where ICU cannot say, the C locale's.
 struct Numbers {
-    std::string decimalSeparator = ".";
-    std::array<std::string, 10> digits{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    // Null only when ICU cannot build one, and then nothing reads as a number.
-    std::unique_ptr<icu::NumberFormat> parser;
+    market::NumberSymbols symbols;
 
     explicit Numbers(const std::string& name) {
         const bool isC = name.empty() || !isKnown(name);
         const icu::Locale locale(isC ? cLocaleName : name.c_str());
         UErrorCode status = U_ZERO_ERROR;
-        const icu::DecimalFormatSymbols symbols(locale, status);
-        if (U_SUCCESS(status)) {
-            decimalSeparator =
-                utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
-            for (int digit = 0; digit < 10; ++digit) {
-                digits[static_cast<std::size_t>(digit)] =
-                    utf8(symbols.getSymbol(digitSymbol(digit)));
-            }
+        const icu::DecimalFormatSymbols icuSymbols(locale, status);
+        if (U_FAILURE(status)) {
+            return;
+        }
+        symbols.decimalSeparator =
+            utf8(icuSymbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+        for (int digit = 0; digit < 10; ++digit) {
+            symbols.digits[static_cast<std::size_t>(digit)] =
+                utf8(icuSymbols.getSymbol(digitSymbol(digit)));
         }
         status = U_ZERO_ERROR;
-        parser.reset(icu::NumberFormat::createInstance(locale, status));
-        if (U_FAILURE(status)) {
-            parser.reset();
-        } else if (isC) {
-            parser->setGroupingUsed(false);
+        const std::unique_ptr<icu::NumberFormat> format(
+            icu::NumberFormat::createInstance(locale, status));
+        const auto* decimal = dynamic_cast<const icu::DecimalFormat*>(format.get());
+        if (isC || U_FAILURE(status) || decimal == nullptr || !decimal->isGroupingUsed() ||
+            decimal->getGroupingSize() <= 0) {
+            return;
         }
+        symbols.groupSeparator =
+            utf8(icuSymbols.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
+        symbols.primaryGroupSize = static_cast<std::size_t>(decimal->getGroupingSize());
+        const int secondary = decimal->getSecondaryGroupingSize();
+        symbols.secondaryGroupSize =
+            secondary > 0 ? static_cast<std::size_t>(secondary) : symbols.primaryGroupSize;
     }
 };
 
@@ -155,33 +161,15 @@ std::string IcuLocale::currencyText(market::Money value) const {
 }
 
 std::string_view IcuLocale::decimalSeparator() const {
-    return parts_->numbers().decimalSeparator;
+    return parts_->numbers().symbols.decimalSeparator;
 }
 
 const std::array<std::string, 10>& IcuLocale::digits() const {
-    return parts_->numbers().digits;
+    return parts_->numbers().symbols.digits;
 }
 
 std::optional<double> IcuLocale::parseNumber(std::string_view text) const {
-    const icu::NumberFormat* parser = parts_->numbers().parser.get();
-    if (!parser) {
-        return std::nullopt;
-    }
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    unicode.trim();
-    icu::Formattable number;
-    icu::ParsePosition at(0);
-    parser->parse(unicode, number, at);
-    if (at.getErrorIndex() >= 0 || at.getIndex() != unicode.length()) {
-        return std::nullopt;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    const double value = number.getDouble(status);
-    if (U_FAILURE(status)) {
-        return std::nullopt;
-    }
-    return value;
+    return market::parseLocaleNumber(text, parts_->numbers().symbols);
 }
 
 }  // namespace korvo

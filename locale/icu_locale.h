@@ -45,11 +45,8 @@ public:
     // under mr_IN, ASCII under en_US and hi_IN.
     const std::array<std::string, 10>& digits() const override;
 
-    // ICU's parse of the text, white space around it ignored: the locale's digits and ASCII
-    // digits, a minus sign, the locale's decimal separator, its group separator where the
-    // locale groups (de_DE reads "1.500" as 1500), and its exponent ("1e3"; "1e-400" is 0) are
-    // accepted; the whole text must be read. The C locale does not group, so "1,000" is not a
-    // number there. An infinity or a NaN is given as such; the market rules refuse it.
+    // By the one rule of market/number_parse.h, on ICU's symbols and grouping for the locale.
+    // The C locale does not group, so "1,000" is not a number there.
     std::optional<double> parseNumber(std::string_view text) const override;
 
 private:

@@ -3,11 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "forms/web/intl_locale.h"
 #include "forms/web/runtime.h"
+#include "locale/intl_locale.h"
 #include "po/embedded_catalogs.h"
 #include "window/catalog.h"
 #include "window/game_window.h"
+#include "window/messages.h"
 
 extern "C" {
 // In language.js: the browser's first language as gettext names it ("de_DE"), and the language
@@ -18,31 +19,41 @@ void korvo_set_page_language(const char* language);
 
 namespace {
 
+struct PageWords {
+    korvo::Catalog catalog;
+    std::string language;  // of the catalog; empty for the English texts
+};
+
 // The catalog of the browser's first language, by its language and region and then by its
 // language alone; the English texts where the page carries neither.
-korvo::Catalog catalogOfBrowser() {
+PageWords wordsOfBrowser() {
     const std::unique_ptr<char, decltype(&std::free)> first(korvo_first_language(), &std::free);
     const std::string_view wanted(first.get());
     for (const std::string_view candidate : {wanted, wanted.substr(0, wanted.find('_'))}) {
         for (const korvo::EmbeddedCatalog& catalog : korvo::embeddedCatalogs()) {
             if (catalog.language == candidate) {
                 if (auto words = korvo::Catalog::fromMo(catalog.bytes)) {
-                    korvo_set_page_language(std::string(catalog.language).c_str());
-                    return *std::move(words);
+                    return {*std::move(words), std::string(catalog.language)};
                 }
             }
         }
     }
-    return korvo::Catalog{};
+    return {};
 }
 
 }  // namespace
 
 int main() {
-    forms::web::Runtime runtime;
-    const forms::web::IntlLocale locale = forms::web::IntlLocale::fromBrowser();
-    const korvo::Catalog words = catalogOfBrowser();
-    korvo::frmKorvo window(runtime, locale, words);
+    const PageWords words = wordsOfBrowser();
+    const forms::web::ClosingNotice notice{words.catalog.text(korvo::Message::GameClosed),
+                                           words.catalog.text(korvo::Message::OpenAgain)};
+    forms::web::Runtime runtime(notice);
+    const korvo::IntlLocale locale = korvo::IntlLocale::fromBrowser();
+    // After the locale, which gives the page the tag of its money and numbers.
+    if (!words.language.empty()) {
+        korvo_set_page_language(words.language.c_str());
+    }
+    korvo::frmKorvo window(runtime, locale, words.catalog);
     runtime.run(window);
     return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The window as designed: every control and timer of frmKorvo, one row each. Both runtimes build
+// The window as designed: every control and timer of frmKorvo, one row each. Every runtime builds
 // the window from this table, and the handlers address controls by the ids below.
 
 #include <array>

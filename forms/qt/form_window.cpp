@@ -4,7 +4,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -54,9 +53,6 @@ FormWindow::FormWindow(const Layout& layout)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
     accessibleTexts_.emplace(this, layout, controls_, back_);
-    // Qt asks the focus widget whether it takes a key press before it matches the access keys;
-    // that question carries the repeat flag, which the shortcut event itself does not.
-    QCoreApplication::instance()->installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -147,7 +143,7 @@ QWidget* FormWindow::createTextBox(ControlId id, const ControlRow& controlRow) {
 }
 
 QWidget* FormWindow::createButton(ControlId id, const ControlRow& controlRow) {
-    auto* button = new CommandButton(this, [this, id] { emit accessKeyPressed(id, keyRepeats_); });
+    auto* button = new CommandButton(this, [this, id] { emit accessKeyPressed(id); });
     button->setColours(resolvePaint(controlRow.back), resolvePaint(controlRow.fore));
     button->setText(toQString(controlRow.text));
     connect(button, &QAbstractButton::clicked, this, [this, id] { emit clicked(id); });
@@ -237,13 +233,6 @@ void FormWindow::setInputProblem(ControlId textBox, const QString& reason) {
     setPaletteColour(widget, QPalette::Text, reason.isEmpty() ? normal : QColor(Qt::red));
     widget->setToolTip(reason);
     accessibleTexts_->inputProblemChanged(textBox, reason);
-}
-
-bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        keyRepeats_ = static_cast<QKeyEvent*>(event)->isAutoRepeat();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // Another X client may destroy the window outright; Qt sends no close for that, and the

@@ -35,15 +35,14 @@ public:
 signals:
     // A click by the mouse, or by assistive technology.
     void clicked(forms::ControlId button);
-    // A press of the button's access key; autoRepeat when the keyboard repeats a held key.
-    void accessKeyPressed(forms::ControlId button, bool autoRepeat);
+    // A press of the button's access key, also one the keyboard repeats.
+    void accessKeyPressed(forms::ControlId button);
     // Only for text boxes whose row raises change.
     void edited(forms::ControlId textBox);
     // The player closed the window, or another client destroyed it.
     void closing();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -59,8 +58,6 @@ private:
     const Layout& layout_;
     QColor back_;
     std::vector<QWidget*> controls_;
-    // Whether the key press that Qt is matching against the access keys is a repeat.
-    bool keyRepeats_ = false;
     std::optional<AccessibleTexts> accessibleTexts_;
 };
 

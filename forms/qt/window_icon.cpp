@@ -10,7 +10,7 @@ namespace forms::qt {
 
 namespace {
 
-// The sizes built into the program as well (forms/qt/CMakeLists.txt).
+// The sizes the program builds in as well (the top-level CMakeLists.txt).
 constexpr std::array sizes{16, 32, 48, 64, 128};
 
 // Read as PNG and nothing else: a reader left to detect the format asks every image plugin
@@ -23,14 +23,15 @@ QPixmap readPng(const QString& path) {
 
 }  // namespace
 
-QIcon windowIcon() {
+QIcon windowIcon(const QString& iconName) {
     QIcon icon;
     for (const int size : sizes) {
-        QString path =
-            QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                   QStringLiteral("icons/hicolor/%1x%1/apps/korvo.png").arg(size));
+        const QString sizeDir = QStringLiteral("%1x%1").arg(size);
+        QString path = QStandardPaths::locate(
+            QStandardPaths::GenericDataLocation,
+            QStringLiteral("icons/hicolor/%1/apps/%2.png").arg(sizeDir, iconName));
         if (path.isEmpty()) {
-            path = QStringLiteral(":/korvo/%1x%1/korvo.png").arg(size);
+            path = QStringLiteral(":/icons/%1/%2.png").arg(sizeDir, iconName);
         }
         icon.addPixmap(readPng(path));
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <limits>
 #include <stdexcept>
 
 namespace forms::sim {
@@ -24,74 +23,34 @@ std::optional<char> accessKeyOf(std::string_view caption) {
     return std::nullopt;
 }
 
-// How many presses of one button may wait at once before the next one merges into them.
-constexpr std::size_t clicksWaitingAtMost = 2;
-constexpr std::size_t repeatsWaitingAtMost = 1;
-constexpr std::size_t singlesWaitingAtMost = std::numeric_limits<std::size_t>::max();
-
 bool sameLetter(char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) ==
            std::tolower(static_cast<unsigned char>(b));
 }
 
-// The text as a text box that takes at most maxLength characters keeps it; 0 takes any length.
-std::string_view cutToLength(std::string_view text, int maxLength) {
-    if (maxLength <= 0) {
-        return text;
-    }
-    int characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool startsACharacter = (static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u;
-        if (startsACharacter && characters++ == maxLength) {
-            return text.substr(0, i);
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
 void Runtime::start(Form& form) {
-    if (form_ != nullptr) {
+    if (started()) {
         throw std::logic_error("the runtime has already started a form");
     }
     const Layout& layout = form.layout();
-    for (const TimerRow& row : layout.timers) {
-        if (row.intervalMs <= 0) {
-            throw std::invalid_argument("timer " + std::string(row.name) +
-                                        " needs a positive interval");
-        }
-    }
     layout_ = &layout;
     for (const Injection& injection : injections_) {
         checkHandler(injection.where.handler);
         checkEvent(injection.what);
     }
-
-    controls_.reserve(layout.controls.size());
+    backs_.clear();
+    inputProblems_.assign(layout.controls.size(), {});
     for (const ControlRow& row : layout.controls) {
-        controls_.push_back({std::string(row.text), row.back, {}});
+        backs_.push_back(row.back);
     }
-    timers_.reserve(layout.timers.size());
-    for (const TimerRow& row : layout.timers) {
-        Timer timer{Duration{row.intervalMs}};
-        timer.enabled = row.enabledAtCreation;
-        timer.due = now_ + timer.interval;
-        timer.rank = timers_.size();
-        timers_.push_back(timer);
-    }
-    refreshSoonestDue();
-    dispatchCounts_.assign(1 + 2 * controls_.size() + timers_.size(), 0);
     // Room for a whole sixty-second game, so that recording does not reallocate as it runs.
-    frames_.reserve(16);
     if (traceRecorded_) {
         trace_.reserve(4096);
     }
     trace_.setLayout(layout);
-
-    form_ = &form;
-    dispatch(Handler::load());
-    shown_ = !ended_;
+    begin(form);
 }
 
 void Runtime::advance(Duration duration) {
@@ -102,11 +61,11 @@ void Runtime::advance(Duration duration) {
     const Duration end = now_ + std::max(duration, Duration{0});
     drain();
     while (accepting()) {
-        const std::optional<Duration> next = earliestDue();
+        const std::optional<Instant> next = soonestDue();
         if (!next || *next > end) {
             break;
         }
-        now_ = std::max(now_, *next);
+        now_ = std::max(now_, std::chrono::duration_cast<Duration>(*next));
         drain();
     }
     if (accepting()) {
@@ -116,9 +75,7 @@ void Runtime::advance(Duration duration) {
 
 void Runtime::flush() {
     requireOutsideHandlers("flush");
-    if (accepting()) {
-        runRound();
-    }
+    runRound();
 }
 
 void Runtime::runUntilIdle() {
@@ -127,59 +84,38 @@ void Runtime::runUntilIdle() {
 }
 
 void Runtime::click(ControlId button) {
-    if (!accepting()) {
-        return;
-    }
-    postPress(button, clicksWaitingAtMost);
+    postClick(button);
 }
 
-void Runtime::pressAccessKey(char letter, KeyPress press) {
+void Runtime::pressAccessKey(char letter) {
     if (!accepting()) {
         return;
     }
     for (std::size_t i = 0; i < layout_->controls.size(); ++i) {
-        const ControlRow& row = layout_->controls[i];
-        const std::optional<char> key = accessKeyOf(row.text);
-        if (row.kind == ControlKind::Button && key && sameLetter(*key, letter)) {
-            postPress(ControlId{i},
-                      press == KeyPress::AutoRepeat ? repeatsWaitingAtMost : singlesWaitingAtMost);
+        if (layout_->controls[i].kind != ControlKind::Button) {
+            continue;
+        }
+        const std::optional<char> key = accessKeyOf(heldText(ControlId{i}));
+        if (key && sameLetter(*key, letter)) {
+            postClick(ControlId{i});
             return;
         }
     }
 }
 
 void Runtime::type(ControlId textBox, std::string_view text) {
-    if (!accepting()) {
-        return;
-    }
-    post(Event::edit(textBox, text));
+    postEdit(textBox, text);
 }
 
 void Runtime::closeWindow() {
-    if (!accepting()) {
-        return;
-    }
-    post(Event::close());
+    postClose();
 }
 
 void Runtime::setSameInstantOrder(const std::vector<TimerId>& order) {
-    if (form_ == nullptr) {
+    if (!started()) {
         throw std::logic_error("the same-instant order names timers of a started form");
     }
-    std::vector<bool> listed(timers_.size(), false);
-    std::size_t rank = 0;
-    for (const TimerId timer : order) {
-        if (timer.index >= timers_.size() || listed[timer.index]) {
-            throw std::invalid_argument("the same-instant order lists each timer at most once");
-        }
-        listed[timer.index] = true;
-        timers_[timer.index].rank = rank++;
-    }
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
-        if (!listed[i]) {
-            timers_[i].rank = rank++;
-        }
-    }
+    EventLoop::setSameInstantOrder(order);
 }
 
 void Runtime::atPump(const PumpPoint& where, Event what) {
@@ -211,109 +147,19 @@ void Runtime::scriptRandom(const std::vector<float>& values) {
 }
 
 Paint Runtime::backColour(ControlId control) const {
-    return controls_.at(control.index).back;
+    return backs_.at(control.index);
 }
 
 const std::string& Runtime::inputProblem(ControlId textBox) const {
-    return controls_.at(textBox.index).inputProblem;
-}
-
-bool Runtime::timerEnabled(TimerId timer) const {
-    return timers_.at(timer.index).enabled;
+    return inputProblems_.at(textBox.index);
 }
 
 std::optional<Duration> Runtime::nextTickDue(TimerId timer) const {
-    const Timer& state = timers_.at(timer.index);
-    if (!state.enabled) {
+    const std::optional<Instant> due = EventLoop::nextTickDue(timer);
+    if (!due) {
         return std::nullopt;
     }
-    return state.due;
-}
-
-void Runtime::setText(ControlId control, std::string_view text) {
-    Control& state = controls_.at(control.index);
-    if (state.text == text) {
-        return;
-    }
-    state.text.assign(text);
-    if (layout_->controls[control.index].raisesChange) {
-        dispatch(Handler::changed(control));
-    }
-}
-
-std::string Runtime::text(ControlId control) const {
-    return controls_.at(control.index).text;
-}
-
-void Runtime::setBackColour(ControlId control, BgrColour colour) {
-    controls_.at(control.index).back = Paint::fixed(colour);
-}
-
-void Runtime::setInputProblem(ControlId textBox, std::string_view reason) {
-    controls_.at(textBox.index).inputProblem.assign(reason);
-}
-
-void Runtime::setTimerEnabled(TimerId timer, bool enabled) {
-    Timer& state = timers_.at(timer.index);
-    if (state.enabled == enabled) {
-        return;
-    }
-    state.enabled = enabled;
-    if (enabled) {
-        state.due = now_ + state.interval;
-    }
-    refreshSoonestDue();
-}
-
-void Runtime::pump() {
-    if (ended_) {
-        throw ProgramEnded{};
-    }
-    const bool atBound = pumpsDispatching_ >= pumpNestingLimit;
-    const TraceEntry::Kind kind = atBound ? TraceEntry::Kind::BoundPump : TraceEntry::Kind::Pump;
-    if (frames_.empty()) {
-        record(kind, running(), 0, 0);
-    } else {
-        Frame& running = frames_.back();
-        ++running.pumps;
-        const Frame frame = running;
-        record(kind, frame.handler, depth(), frame.pumps);
-        releaseInjections(frame);
-    }
-    if (shown_ && !atBound) {
-        dispatchWaiting();
-    }
-    if (ended_) {
-        throw ProgramEnded{};
-    }
-}
-
-void Runtime::dispatchWaiting() {
-    struct Nesting {
-        explicit Nesting(int& pumps) : pumps_(pumps) { ++pumps_; }
-        ~Nesting() { --pumps_; }
-        Nesting(const Nesting&) = delete;
-        Nesting& operator=(const Nesting&) = delete;
-        int& pumps_;
-    };
-    const Nesting nesting(pumpsDispatching_);
-    deepestPumpNesting_ = std::max(deepestPumpNesting_, pumpsDispatching_);
-    runRound();
-}
-
-void Runtime::pause(std::chrono::milliseconds duration) {
-    if (ended_) {
-        return;
-    }
-    const Duration length = std::max(duration, Duration{0});
-    record(TraceEntry::Kind::Pause, running(), depth(), 0, length);
-    now_ += length;
-}
-
-void Runtime::end() {
-    record(TraceEntry::Kind::End, running(), depth(), 0);
-    ended_ = true;
-    throw ProgramEnded{};
+    return std::chrono::duration_cast<Duration>(*due);
 }
 
 void Runtime::reseedRandom() {
@@ -334,8 +180,71 @@ float Runtime::nextRandom() {
     return random_.next();
 }
 
+void Runtime::sleep(std::chrono::milliseconds duration) {
+    record(TraceEntry::Kind::Pause, running(), depth(), 0, duration);
+    now_ += duration;
+}
+
+void Runtime::showBackColour(ControlId control, BgrColour colour) {
+    backs_.at(control.index) = Paint::fixed(colour);
+}
+
+void Runtime::showInputProblem(ControlId textBox, std::string_view reason) {
+    inputProblems_.at(textBox.index).assign(reason);
+}
+
+void Runtime::entered(const Frame& frame, int depth) {
+    record(TraceEntry::Kind::Enter, frame.handler, depth, frame.dispatch);
+}
+
+void Runtime::left(const Frame& frame, int depth, bool unwound) {
+    record(unwound ? TraceEntry::Kind::Unwound : TraceEntry::Kind::Exit, frame.handler, depth,
+           frame.dispatch);
+}
+
+void Runtime::skipped(TimerId timer, int depth) {
+    record(TraceEntry::Kind::Skipped, Handler::tick(timer), depth, 0);
+}
+
+void Runtime::pumping(const Frame* running, int depth, bool atBound) {
+    const TraceEntry::Kind kind = atBound ? TraceEntry::Kind::BoundPump : TraceEntry::Kind::Pump;
+    if (running == nullptr) {
+        record(kind, Handler::load(), 0, 0);
+        return;
+    }
+    record(kind, running->handler, depth, running->pumps);
+    releaseInjections(*running);
+}
+
+void Runtime::ending(int depth) {
+    record(TraceEntry::Kind::End, running(), depth, 0);
+}
+
+void Runtime::closing(int depth) {
+    record(TraceEntry::Kind::Close, running(), depth, 0);
+}
+
+bool Runtime::holdsTick(TimerId timer) const {
+    if (pendingTickInjections_ == 0) {
+        return false;
+    }
+    for (const Injection& injection : injections_) {
+        if (injection.met || injection.what.kind != Event::Kind::Tick ||
+            injection.what.index != timer.index) {
+            continue;
+        }
+        for (const Frame& frame : frames()) {
+            if (frame.handler == injection.where.handler &&
+                frame.dispatch == injection.where.dispatch) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void Runtime::requireOutsideHandlers(const char* call) const {
-    if (!frames_.empty()) {
+    if (!frames().empty()) {
         throw std::logic_error(std::string(call) +
                                " drives the event loop: the test calls it, not a handler");
     }
@@ -393,196 +302,15 @@ void Runtime::checkEvent(const Event& event) const {
     }
 }
 
-void Runtime::post(Event event) {
-    checkEvent(event);
-    posted_.push_back({std::move(event), nextSequence_++});
-}
-
-void Runtime::postPress(ControlId button, std::size_t mostWaiting) {
-    const auto waiting = std::count_if(posted_.begin(), posted_.end(), [button](const Posted& p) {
-        return p.event.kind == Event::Kind::Click && p.event.index == button.index;
-    });
-    if (static_cast<std::size_t>(waiting) >= mostWaiting) {
-        ++mergedPresses_;
-        return;
-    }
-    post(Event::click(button));
-}
-
 void Runtime::drain() {
     // A handler that pauses longer than its own timer's period keeps the loop busy for ever, as
-    // it would under Qt; a test hears of it instead of hanging.
+    // it would on any platform; a test hears of it instead of hanging.
     constexpr int roundsBeforeRunaway = 10000;
-    for (int rounds = 0; accepting() && waiting(); ++rounds) {
+    for (int rounds = 0; workWaiting(); ++rounds) {
         if (rounds == roundsBeforeRunaway) {
             throw std::runtime_error("the handlers keep the event loop busy: nothing falls idle");
         }
         runRound();
-    }
-}
-
-bool Runtime::waiting() const {
-    return !posted_.empty() || soonestDue_ <= now_;
-}
-
-std::optional<Duration> Runtime::earliestDue() const {
-    if (soonestDue_ == noTimerDue) {
-        return std::nullopt;
-    }
-    return soonestDue_;
-}
-
-void Runtime::refreshSoonestDue() {
-    soonestDue_ = noTimerDue;
-    for (const Timer& timer : timers_) {
-        if (timer.enabled && timer.due < soonestDue_) {
-            soonestDue_ = timer.due;
-        }
-    }
-}
-
-void Runtime::runRound() {
-    const Duration roundStart = now_;
-    const std::uint64_t round = ++roundSerial_;
-    const std::uint64_t postedBefore = nextSequence_;
-    while (!ended_) {
-        Timer* timer = nextDueTick(roundStart, round);
-        if (timer == nullptr) {
-            break;
-        }
-        timer->takenInRound = round;
-        timer->due += timer->interval;
-        if (timer->due < roundStart) {
-            timer->due = roundStart + timer->interval;
-        }
-        refreshSoonestDue();
-        const Handler tick =
-            Handler::tick(TimerId{static_cast<std::size_t>(timer - timers_.data())});
-        if (timer->running > 0) {
-            record(TraceEntry::Kind::Skipped, tick, depth() + 1, 0);
-            continue;
-        }
-        dispatch(tick);
-    }
-    while (!ended_ && !posted_.empty() && posted_.front().sequence < postedBefore) {
-        const Event event = std::move(posted_.front().event);
-        posted_.pop_front();
-        deliver(event);
-    }
-}
-
-Runtime::Timer* Runtime::nextDueTick(Duration roundStart, std::uint64_t round) {
-    // Most rounds, those of the pumps above all, find no timer due at all.
-    if (soonestDue_ > roundStart) {
-        return nullptr;
-    }
-    Timer* next = nullptr;
-    for (std::size_t i = 0; i < timers_.size(); ++i) {
-        Timer& timer = timers_[i];
-        // Not due yet is by far the most common reason to pass a timer by, so it is asked first.
-        if (timer.due > roundStart || !timer.enabled || timer.takenInRound == round || held(i)) {
-            continue;
-        }
-        if (next == nullptr || timer.due < next->due ||
-            (timer.due == next->due && timer.rank < next->rank)) {
-            next = &timer;
-        }
-    }
-    return next;
-}
-
-bool Runtime::held(std::size_t timer) const {
-    if (pendingTickInjections_ == 0) {
-        return false;
-    }
-    for (const Injection& injection : injections_) {
-        if (injection.met || injection.what.kind != Event::Kind::Tick ||
-            injection.what.index != timer) {
-            continue;
-        }
-        for (const Frame& frame : frames_) {
-            if (frame.handler == injection.where.handler &&
-                frame.dispatch == injection.where.dispatch) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// Posted events are the player's: clicks, edits and closes. Ticks reach a round through their
-// timers.
-void Runtime::deliver(const Event& event) {
-    if (event.kind == Event::Kind::Click) {
-        dispatch(Handler::click(ControlId{event.index}));
-    } else if (event.kind == Event::Kind::Edit) {
-        Control& state = controls_[event.index];
-        const std::string_view text =
-            cutToLength(event.text, layout_->controls[event.index].maxLength);
-        if (state.text == text) {
-            return;
-        }
-        state.text = text;
-        if (layout_->controls[event.index].raisesChange) {
-            dispatch(Handler::changed(ControlId{event.index}));
-        }
-    } else {
-        record(TraceEntry::Kind::Close, running(), depth(), 0);
-        ended_ = true;
-    }
-}
-
-void Runtime::dispatch(Handler handler) {
-    if (ended_) {
-        return;
-    }
-    const int number = ++dispatchCounts_[slotOf(handler)];
-    frames_.push_back({handler, number, 0});
-    const int level = depth();
-    Timer* timer = handler.kind == Handler::Kind::Tick ? &timers_[handler.index] : nullptr;
-    if (timer != nullptr) {
-        ++timer->running;
-    }
-    record(TraceEntry::Kind::Enter, handler, level, number);
-
-    bool unwound = false;
-    try {
-        callForm(handler);
-    } catch (const ProgramEnded&) {
-        ended_ = true;
-        unwound = true;
-    } catch (...) {
-        if (timer != nullptr) {
-            --timer->running;
-        }
-        frames_.pop_back();
-        throw;
-    }
-    if (timer != nullptr) {
-        --timer->running;
-    }
-    frames_.pop_back();
-    record(unwound ? TraceEntry::Kind::Unwound : TraceEntry::Kind::Exit, handler, level, number);
-    // Inside a pump or a write, the end goes on unwinding the handler that called it.
-    if (unwound && !frames_.empty()) {
-        throw ProgramEnded{};
-    }
-}
-
-void Runtime::callForm(Handler handler) {
-    switch (handler.kind) {
-        case Handler::Kind::Load:
-            form_->load();
-            break;
-        case Handler::Kind::Click:
-            form_->click(ControlId{handler.index});
-            break;
-        case Handler::Kind::Tick:
-            form_->tick(TimerId{handler.index});
-            break;
-        case Handler::Kind::Changed:
-            form_->changed(ControlId{handler.index});
-            break;
     }
 }
 
@@ -596,35 +324,25 @@ void Runtime::releaseInjections(const Frame& frame) {
             continue;
         }
         injection.met = true;
-        if (injection.what.kind != Event::Kind::Tick) {
-            post(injection.what);
-            continue;
-        }
-        --pendingTickInjections_;
-        Timer& timer = timers_[injection.what.index];
-        if (timer.enabled) {
-            timer.due = now_;
-            refreshSoonestDue();
-        } else {
-            record(TraceEntry::Kind::Skipped, Handler::tick(TimerId{injection.what.index}),
-                   depth() + 1, 0);
+        switch (injection.what.kind) {
+            case Event::Kind::Click:
+                postClick(ControlId{injection.what.index});
+                break;
+            case Event::Kind::Edit:
+                postEdit(ControlId{injection.what.index}, injection.what.text);
+                break;
+            case Event::Kind::Close:
+                postClose();
+                break;
+            case Event::Kind::Tick:
+                --pendingTickInjections_;
+                if (!makeTickDue(TimerId{injection.what.index})) {
+                    record(TraceEntry::Kind::Skipped, Handler::tick(TimerId{injection.what.index}),
+                           depth() + 1, 0);
+                }
+                break;
         }
     }
-}
-
-std::size_t Runtime::slotOf(Handler handler) const {
-    const std::size_t controls = controls_.size();
-    switch (handler.kind) {
-        case Handler::Kind::Load:
-            return 0;
-        case Handler::Kind::Click:
-            return 1 + handler.index;
-        case Handler::Kind::Changed:
-            return 1 + controls + handler.index;
-        case Handler::Kind::Tick:
-            return 1 + 2 * controls + handler.index;
-    }
-    return 0;
 }
 
 }  // namespace forms::sim

@@ -16,7 +16,9 @@ void forms_web_show();
 void forms_web_set_text(std::size_t index, const char* text);
 void forms_web_set_back(std::size_t index, const char* back);
 void forms_web_set_problem(std::size_t index, const char* reason);
-void forms_web_close_window();
+// Takes the window down and puts the program's notice in its place, with a button that loads the
+// page again.
+void forms_web_close_window(const char* text, const char* reopen);
 void forms_web_set_name(std::size_t index, const char* name);
 void forms_web_set_description(std::size_t index, const char* description);
 // The window's polite live region: a text on a topic, said with the others posted within a
@@ -28,4 +30,6 @@ int forms_web_announcement_pending(int topic);
 // Gives the thread back to the browser until the time has passed or a listener posts; a wait
 // of 0 returns at the browser's next task, once it has painted if a frame was due.
 void forms_web_wait(double milliseconds);
+// Gives the thread back to the browser for the time, whatever the listeners post meanwhile.
+void forms_web_sleep(double milliseconds);
 }

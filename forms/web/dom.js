@@ -3,7 +3,7 @@
 
 mergeInto(LibraryManager.library, {
   $FormsWeb__deps: ['malloc', 'free',
-                    'forms_web_post_click', 'forms_web_post_access_key', 'forms_web_post_edit'],
+                    'forms_web_post_click', 'forms_web_post_edit'],
   $FormsWeb: {
     announcer: null,
     pending: [],
@@ -92,8 +92,7 @@ mergeInto(LibraryManager.library, {
       event.preventDefault();
       event.stopPropagation();
       FormsWeb.controls[index].focus();
-      _forms_web_post_access_key(index, event.repeat ? 1 : 0);
-      FormsWeb.wakeLoop();
+      FormsWeb.postClick(index);
     },
 
     // "&Buy" shows "Buy" with the B underlined; "&&" shows one '&'.
@@ -373,7 +372,7 @@ mergeInto(LibraryManager.library, {
   },
 
   forms_web_close_window__deps: ['$FormsWeb'],
-  forms_web_close_window: function() {
+  forms_web_close_window: function(text, reopen) {
     document.removeEventListener('keydown', FormsWeb.onKeyDown, true);
     FormsWeb.listening = false;
     if (FormsWeb.window) FormsWeb.window.remove();
@@ -386,15 +385,20 @@ mergeInto(LibraryManager.library, {
     notice.id = 'korvo-closed';
     notice.setAttribute('role', 'status');
     var line = document.createElement('p');
-    line.textContent = 'The game has been closed.';
+    line.textContent = UTF8ToString(text);
     var again = document.createElement('button');
     again.type = 'button';
-    again.textContent = 'Open it again';
+    again.textContent = UTF8ToString(reopen);
     again.addEventListener('click', function() { location.reload(); });
     notice.appendChild(line);
     notice.appendChild(again);
     FormsWeb.hostElement().appendChild(notice);
     again.focus();
+  },
+
+  forms_web_sleep__deps: ['$Asyncify'],
+  forms_web_sleep: function(milliseconds) {
+    return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, milliseconds); });
   },
 
   forms_web_wait__deps: ['$FormsWeb', '$Asyncify'],

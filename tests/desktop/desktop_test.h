@@ -12,10 +12,10 @@
 #include <string>
 #include <utility>
 
-#include "forms/qt/application.h"
 #include "forms/qt/form_window.h"
+#include "forms/qt/runtime.h"
 #include "locale/icu_locale.h"
-#include "tests/support/qt_test_application.h"
+#include "tests/support/qt_test_runtime.h"
 #include "window/game_window.h"
 #include "window/layout.h"
 
@@ -38,7 +38,7 @@ protected:
         static_cast<QAbstractButton*>(widget(button))->click();
     }
 
-    forms::qt::Application& app = testApplication();
+    forms::qt::Runtime& app = testRuntime();
 
 private:
     std::unique_ptr<korvo::IcuLocale> locale_;

@@ -9,6 +9,7 @@
 
 #include "market/quotes.h"
 #include "market/text.h"
+#include "tests/locale/number_parse_table.h"
 
 namespace {
 
@@ -148,53 +149,9 @@ TEST(IcuLocale, RoundsAHalfToTheEvenNeighbourAndShowsNoMinusOnZero) {
     }
 }
 
-TEST(IcuLocale, ReadsNumbersTheWayTheLocaleWritesThem) {
-    struct Row {
-        const char* locale;
-        const char* text;
-        std::optional<double> expected;
-    };
-    const Row rows[] = {
-        {"en_US", "10", 10.0},
-        {"en_US", " 12\t", 12.0},
-        {"en_US", "1.5", 1.5},
-        {"en_US", "1,500", 1500.0},
-        {"en_US", "1,5", std::nullopt},
-        {"en_US", "1e3", 1000.0},
-        {"en_US", "1e-400", 0.0},
-        {"en_US", "-1", -1.0},
-        {"en_US", "\u22121", -1.0},
-        {"en_US", "+3", std::nullopt},
-        {"en_US", "", std::nullopt},
-        {"en_US", "   ", std::nullopt},
-        {"en_US", "ten", std::nullopt},
-        {"en_US", "10 units", std::nullopt},
-        {"en_US", "0x10", std::nullopt},
-        {"en_US", "1.5.", std::nullopt},
-        {"en_US", "\xff", std::nullopt},
-        {"en_US", "inf", std::nullopt},
-        {"en_US", "\u221e", std::nullopt},
-        {"en_US", "NaN", std::nullopt},
-        {"en_US", "1e400", std::nullopt},
-        {"de_DE", "1.500", 1500.0},
-        {"de_DE", "1,5", 1.5},
-        {"de_DE", "1.5", std::nullopt},
-        {"de_DE", "1,5e3", 1500.0},
-        {"fr_FR", "1\u202f500", 1500.0},
-        {"fr_FR", "0,5", 0.5},
-        {"ar_EG", "\u0661\u066b\u0665", 1.5},
-        {"ar_EG", "\u0661\u0665", 15.0},
-        {"ar_EG", "15", 15.0},
-        {"mr_IN", "\u0967.\u096b", 1.5},
-        {"mr_IN", "1.5", 1.5},
-        {"fa_IR", "\u06f1\u066b\u06f5", 1.5},
-        {"C", "0.5", 0.5},
-        {"C", "1e-400", 0.0},
-        {"C", "1,000", std::nullopt},
-        {"C", "1,5", std::nullopt},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(market::parseNumber(row.text, IcuLocale(row.locale)), row.expected)
+TEST(IcuLocale, ReadsNumbersByTheOneTable) {
+    for (const locale_table::NumberParseRow& row : locale_table::numberParseRows()) {
+        EXPECT_EQ(market::parseNumber(row.text, IcuLocale(row.locale)), row.number)
             << row.locale << " \"" << row.text << '"';
     }
 }

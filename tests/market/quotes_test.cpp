@@ -80,15 +80,15 @@ TEST(QuoteUnits, IsTheNumberTimes96RoundedDownPlusFive) {
         {"0.01", &point, Money::whole(5)},   // 0.96 rounds down to 0
         {"-0.01", &point, Money::whole(4)},  // -0.96 rounds down to -1
         {"-0.5", &point, Money::whole(-43)},
-        {"1e2", &point, Money::whole(9'605)},
+        {"100", &point, Money::whole(9'605)},
         // The largest unit counts there are, on either side.
         {"9607679205057", &point, Money::whole(922'337'203'685'477)},
         {"-9607679205057.1", &point, Money::whole(-922'337'203'685'477)},
         {"9607679205058", &point, std::nullopt},
         {"-9607679205058", &point, std::nullopt},
-        {"1e300", &point, std::nullopt},
-        {"-1e308", &point, std::nullopt},
-        {"1e400", &point, std::nullopt},
+        {"99999999999999999999999999999999", &point, std::nullopt},
+        {"-99999999999999999999999999999999", &point, std::nullopt},
+        {"1e2", &point, std::nullopt},
         {"", &point, std::nullopt},
         {"ten", &point, std::nullopt},
         {"0.5", &comma, std::nullopt},

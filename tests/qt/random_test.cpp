@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "tests/support/qt_test_application.h"
+#include "tests/support/qt_test_runtime.h"
 
 namespace {
 
 TEST(RandomTest, ValuesLieInTheHalfOpenUnitInterval) {
-    forms::qt::Application& app = testApplication();
+    forms::qt::Runtime& app = testRuntime();
     app.reseedRandom();
     float lowest = 1;
     float highest = 0;
@@ -24,7 +24,7 @@ TEST(RandomTest, ValuesLieInTheHalfOpenUnitInterval) {
 }
 
 TEST(RandomTest, ReseedsInQuickSuccessionStartDifferentSequences) {
-    forms::qt::Application& app = testApplication();
+    forms::qt::Runtime& app = testRuntime();
     auto drawAfterReseed = [&app] {
         app.reseedRandom();
         std::array<float, 4> values{};

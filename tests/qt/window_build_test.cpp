@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "forms/qt/form_window.h"
-#include "tests/support/qt_test_application.h"
-#include "toy_form.h"
+#include "tests/contract/toy_form.h"
+#include "tests/support/qt_test_runtime.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class WindowBuildTest : public testing::Test {
 protected:
     void SetUp() override { app.start(form); }
 
-    forms::qt::Application& app = testApplication();
+    forms::qt::Runtime& app = testRuntime();
     toy::ToyForm form{app};
 };
 

@@ -47,7 +47,6 @@ public:
         stream_.every = std::max(stream.every, 1ms);
         next_ = sim_.now();
         until_ = sim_.now() + stream.lasting;
-        first_ = true;
         while (!sim_.ended() && sim_.now() < until_) {
             postDue();
             sim_.advance(std::max(next_ - sim_.now(), 1ms));
@@ -60,10 +59,7 @@ public:
             if (stream_.accessKey == 0) {
                 sim_.click(stream_.button);
             } else {
-                sim_.pressAccessKey(stream_.accessKey,
-                                    first_ ? forms::sim::Runtime::KeyPress::Single
-                                           : forms::sim::Runtime::KeyPress::AutoRepeat);
-                first_ = false;
+                sim_.pressAccessKey(stream_.accessKey);
             }
         }
     }
@@ -73,7 +69,6 @@ private:
     Stream stream_{};
     std::chrono::milliseconds next_{0};
     std::chrono::milliseconds until_{0};
-    bool first_ = true;
 };
 
 void apply(forms::sim::Runtime& sim, StreamPlayer& streams, const PlayStep& step) {

@@ -34,13 +34,15 @@ INSTANTIATE_TEST_SUITE_P(Letters, AccessKeyTest,
                                            Key{'G', {"> click(cmdGo)"}}, Key{'o', {}},
                                            Key{'&', {}}));
 
-TEST_F(DrivingTest, EachAccessKeyPressIsAClickOfItsOwn) {
+TEST_F(DrivingTest, AccessKeyPressesMergeLikeClicksOnceTwoWait) {
     for (int i = 0; i < 4; ++i) {
         sim.pressAccessKey('g');
     }
+    sim.click(cmdGo);
     sim.flush();
 
-    EXPECT_EQ(calls(), Strings(4, "> click(cmdGo)"));
+    EXPECT_EQ(calls(), Strings(2, "> click(cmdGo)"));
+    EXPECT_EQ(sim.mergedPresses(), 3u);
 }
 
 TEST_F(DrivingTest, EventsForTheWrongKindOfControlAreTheTestsMistake) {

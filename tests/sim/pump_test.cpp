@@ -164,9 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PauseCase{"a pump after the pause runs what fell due",
                                 true,
                                 {"> click(cmdGo)", ">> tick(tmrA)", ">> click(cmdGo)"}},
-                      PauseCase{"without a pump it waits behind the click that was already waiting",
+                      PauseCase{"without a pump it runs before the click that was already waiting",
                                 false,
-                                {"> click(cmdGo)", "> click(cmdGo)", "> tick(tmrA)"}}));
+                                {"> click(cmdGo)", "> tick(tmrA)", "> click(cmdGo)"}}));
 
 struct OrderCase {
     const char* what;

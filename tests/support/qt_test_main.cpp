@@ -3,14 +3,14 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "tests/support/qt_test_application.h"
+#include "tests/support/qt_test_runtime.h"
 
 namespace {
-std::unique_ptr<forms::qt::Application> application;
+std::unique_ptr<forms::qt::Runtime> runtime;
 }
 
-forms::qt::Application& testApplication() {
-    return *application;
+forms::qt::Runtime& testRuntime() {
+    return *runtime;
 }
 
 int main(int argc, char** argv) {
@@ -19,10 +19,11 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     testing::InitGoogleTest(&argc, argv);
-    application = std::make_unique<forms::qt::Application>(argc, argv);
+    static constexpr forms::qt::ProgramNames names{"korvo-tests", "korvo-tests"};
+    runtime = std::make_unique<forms::qt::Runtime>(argc, argv, names);
     // Some tests set the locale variables, which must not change under the font loader's reads.
-    application->waitForFontConfiguration();
+    runtime->waitForFontConfiguration();
     const int result = RUN_ALL_TESTS();
-    application.reset();
+    runtime.reset();
     return result;
 }

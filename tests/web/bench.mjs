@@ -3,7 +3,9 @@
 //   paints one line in the same font, alternating the two, each in a fresh tab with no cache;
 // - over one whole game: each repaint of the time-left line against the 1000 ms grid from Start,
 //   and the page's CPU (the renderer's task time from the DevTools protocol) against an idle
-//   window over the same length of time.
+//   window over the same length of time;
+// - the page's CPU over 10 s of Alt+B held from a game's start, the key repeated every 40 ms as
+//   a keyboard does, sent without waiting for the page.
 //   node tests/web/bench.mjs PAGE_DIR PAIRS
 
 import {writeFileSync, mkdtempSync, copyFileSync, rmSync} from 'node:fs';
@@ -109,6 +111,28 @@ async function aWholeGame(browser, url) {
   return {idle, game, lateness, lines: repaints.length};
 }
 
+async function aHeldKey(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.waitForSelector('.korvo-window:not([hidden])');
+  await page.click('[data-name="Command3"]');
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const key = {modifiers: 1, key: 'b', code: 'KeyB', windowsVirtualKeyCode: 66};
+  const start = await taskSeconds(page, session);
+  const wall = Date.now();
+  const sent = [];
+  for (let press = 0; Date.now() - wall < 10000; ++press) {
+    sent.push(session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', autoRepeat: press > 0, ...key}));
+    await sleep(40);
+  }
+  sent.push(session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key}));
+  const busy = (await taskSeconds(page, session) - start) / ((Date.now() - wall) / 1000);
+  await Promise.all(sent);
+  await page.close();
+  return busy;
+}
+
 const server = await serve(pageDir);
 const baseline = await serve(baselineDir);
 const browser = await launch();
@@ -123,6 +147,8 @@ try {
   const game = await aWholeGame(browser, server.url);
   console.log(`| the time-left line's repaint after its second on the grid (ms, ${game.lateness.length} repaints) | ${figure(game.lateness)}, worst ${Math.max(...game.lateness).toFixed(1)} | | |`);
   console.log(`| CPU over a 60 s game (% of wall time) | ${(100 * game.game).toFixed(3)} | ${(100 * game.idle).toFixed(3)} (idle window) | ${(game.game / game.idle).toFixed(1)} |`);
+  const held = await aHeldKey(browser, server.url);
+  console.log(`| CPU over 10 s of Alt+B held (% of wall time) | ${(100 * held).toFixed(1)} | | |`);
 } finally {
   await browser.close();
   server.close();

@@ -1,6 +1,7 @@
 // The game's window on the real page (build/web): the layout table's rectangles and colours,
 // the texts and their fit, the clock, a beat, the deals by key and by click, a held key, Stop,
-// Exit, money and numbers in three languages, and a whole game heard to its end.
+// Exit, streams of clicks and of presses, money and numbers in three languages, and a whole game
+// heard to its end.
 
 import {readFileSync} from 'node:fs';
 import {fileURLToPath} from 'node:url';
@@ -300,6 +301,11 @@ async function aGermanGame(browser, url, check) {
   await page.waitForFunction((t) => document.querySelector('[data-name="lblTimeLeft"]').textContent === t,
                              {timeout: 1000}, de.say('Time Left:  0 ')).catch(() => {});
   check.equal(await textOf(page, 'lblTimeLeft'), de.say('Time Left:  0 '), 'Stop in German');
+  await page.click('[data-name="Command1"]');
+  const notice = await page.waitForSelector('#korvo-closed', {timeout: 1000}).catch(() => null);
+  check.equal(notice && await notice.evaluate((e) => [e.querySelector('p').textContent,
+                                                     e.querySelector('button').textContent]),
+              [de.say('The game has been closed.'), de.say('Open it again')], 'Exit says so in German');
   check.equal(page.errors, [], 'no error on the German page');
   await page.close();
 }
@@ -379,6 +385,60 @@ async function aHeldKey(page, table, check) {
   check.that(secondsBefore - secondsAfter >= 4 && secondsBefore - secondsAfter <= 6,
              'the clock goes on while Alt+S is held', `${secondsBefore} to ${secondsAfter}`);
   check.equal(page.errors, [], 'no error on the page');
+}
+
+// A stream of presses on Sell from Start, sent without waiting for the page: clicks, or separate
+// presses of Alt+S as a macro key makes them, 100 a second. The clock must change every second
+// meanwhile, and Exit clicked at the stream's end must close the game within 300 ms.
+async function aStorm(browser, url, stream, check) {
+  const page = await openPage(browser, url);
+  await page.evaluate(() => {
+    const line = document.querySelector('[data-name="lblTimeLeft"]');
+    window.korvoClockChanges = [];
+    new MutationObserver(() => window.korvoClockChanges.push(performance.now()))
+        .observe(line, {childList: true, characterData: true, subtree: true});
+  });
+  const centre = async (name) => page.$eval(`[data-name="${name}"]`, (e) => {
+    const r = e.getBoundingClientRect();
+    return {x: r.left + r.width / 2, y: r.top + r.height / 2};
+  });
+  const sell = await centre('cmdSell');
+  const exit = await centre('Command1');
+  await page.click('[data-name="Command3"]');
+  await waitText(page, 'lblTimeLeft', /^Time Left: 59 sec$/, 500);
+  const session = await page.createCDPSession();
+  const key = {modifiers: 1, key: 's', code: 'KeyS', windowsVirtualKeyCode: 83};
+  const mouse = (type, at) => session.send('Input.dispatchMouseEvent',
+                                           {type, button: 'left', clickCount: 1, ...at});
+  const began = Date.now();
+  const sent = [];
+  for (let press = 0; Date.now() - began < stream.seconds * 1000; ++press) {
+    if (stream.clicks) {
+      sent.push(mouse('mousePressed', sell), mouse('mouseReleased', sell));
+    } else {
+      sent.push(session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...key}),
+                session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key}));
+    }
+    await sleep(10);
+  }
+  const exitClicked = Date.now();
+  sent.push(mouse('mousePressed', exit), mouse('mouseReleased', exit));
+  const closed = await page.waitForSelector('#korvo-closed', {timeout: 60000}).catch(() => null);
+  const exitMs = Date.now() - exitClicked;
+  await Promise.all(sent).catch(() => {});
+  await session.detach();
+  const changes = await page.evaluate(() => window.korvoClockChanges);
+  const gaps = changes.slice(1).map((t, i) => t - changes[i]);
+  const longest = Math.round(Math.max(0, ...gaps));
+  console.log(`  ${stream.what} for ${stream.seconds} s: the clock changed ${changes.length} times, ` +
+              `never more than ${longest} ms apart; Exit took ${exitMs} ms`);
+  check.that(closed !== null && exitMs <= 300, `${stream.what}: Exit closes the game within 300 ms`,
+             `${exitMs} ms`);
+  check.that(changes.length >= stream.seconds - 1 && longest <= 1250,
+             `${stream.what}: the clock changes every second`,
+             `${changes.length} changes, ${longest} ms at most between two`);
+  check.equal(page.errors, [], `${stream.what}: no error on the page`);
+  await page.close();
 }
 
 const advises = (t) => / advised/.test(t);
@@ -492,6 +552,11 @@ export async function gameTests(browser, pageDir) {
     const dense = await openPage(browser, server.url, {scale: 2});
     await theWindowIsTheTable(dense, table, check);
     await dense.close();
+    for (const stream of [{what: 'clicks on Sell', clicks: true, seconds: 8},
+                          {what: 'Alt+S pressed one by one', clicks: false, seconds: 8}]) {
+      console.log(`- ${stream.what}, 100 a second`);
+      await aStorm(browser, server.url, stream, check);
+    }
     for (const language of languages) {
       console.log(`- money and numbers in ${language.tag}`);
       await inLanguage(browser, server.url, language, check);

@@ -1,6 +1,6 @@
-// The browser tests: the web backend's contract (a GoogleTest program built with emcc) and the
-// game's window on the real page, both in headless Chromium. Exits non-zero on any failure.
-// The page's own tests leave their screenshots of the phone in SHOT_DIR.
+// The browser tests: the runtime contract and the page's own cases (a GoogleTest program built
+// with emcc) and the game's window on the real page, both in headless Chromium. Exits non-zero on
+// any failure. The page's own tests leave their screenshots of the phone in SHOT_DIR.
 //   node tests/web/run.mjs PAGE_DIR CONTRACT_DIR SHOT_DIR
 
 import {mkdirSync} from 'node:fs';
@@ -39,7 +39,7 @@ async function contract(browser) {
 const browser = await launch();
 let passed = false;
 try {
-  console.log('== the web backend\'s contract (toy form)');
+  console.log('== the runtime contract and the page\'s own cases (toy form)');
   const contractPassed = await contract(browser);
   console.log('== the game\'s window on the page');
   const gamePassed = await gameTests(browser, pageDir);

@@ -22,10 +22,9 @@ using forms::ControlId;
 using forms::sim::Handler;
 using forms::sim::TraceEntry;
 using std::chrono::milliseconds;
-using KeyPress = forms::sim::Runtime::KeyPress;
 
 // A player's stream of presses: from `from` to `until`, one every `every`, by a click on
-// `button` or by its access key held down (the first press single, the rest repeated).
+// `button` or by its access key (held down or pressed one by one: the loop treats both alike).
 struct Stream {
     const char* what;
     ControlId button;
@@ -53,8 +52,7 @@ public:
             if (stream_.accessKey == 0) {
                 sim_.click(stream_.button);
             } else {
-                sim_.pressAccessKey(stream_.accessKey,
-                                    presses_ == 0 ? KeyPress::Single : KeyPress::AutoRepeat);
+                sim_.pressAccessKey(stream_.accessKey);
             }
             ++presses_;
             next_ += stream_.every;
@@ -148,6 +146,7 @@ TEST(StreamTest, HeldKeysAndClickStreamsStayBoundedOnTimeAndPrompt) {
     const milliseconds played = 180s;
     const std::vector<Stream> streams = {
         {"Alt+S held, repeated every 40 ms", cmdSell, 'S', 40ms, 0ms, played},
+        {"Alt+S pressed one by one, 100 a second (a macro key)", cmdSell, 'S', 10ms, 0ms, played},
         {"clicks on Sell every 10 ms", cmdSell, 0, 10ms, 0ms, played},
         {"Alt+B held, repeated every 40 ms", cmdBuy, 'B', 40ms, 0ms, played},
         {"clicks on Sell one by one, every 120 ms", cmdSell, 0, 120ms, 0ms, played},
@@ -175,9 +174,8 @@ TEST(StreamTest, HeldKeysAndClickStreamsStayBoundedOnTimeAndPrompt) {
         if (stream.every >= 100ms) {
             EXPECT_EQ(sim.mergedPresses(), 0u) << "a press made one by one was merged";
         }
-        // No backlog: once the player lets go, at most the presses that waited then still run.
-        const long waitingAtMost = stream.accessKey == 0 ? 2 : 1;
-        EXPECT_LE(dispatchesOf(sim.trace(), press, stream.until + 1ms), waitingAtMost);
+        // No backlog: once the player lets go, at most the two presses that waited then run.
+        EXPECT_LE(dispatchesOf(sim.trace(), press, stream.until + 1ms), 2);
 
         const auto& lines = played.lines;
         if (starts) {

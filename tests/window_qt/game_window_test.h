@@ -10,10 +10,10 @@
 #include <QWidget>
 #include <string>
 
-#include "forms/qt/application.h"
 #include "forms/qt/form_window.h"
+#include "forms/qt/runtime.h"
 #include "locale/icu_locale.h"
-#include "tests/support/qt_test_application.h"
+#include "tests/support/qt_test_runtime.h"
 #include "window/game_window.h"
 #include "window/layout.h"
 
@@ -26,7 +26,7 @@ protected:
     QImage grab() const { return app.window()->grab().toImage(); }
     const market::GameState& state() const { return game.state(); }
 
-    forms::qt::Application& app = testApplication();
+    forms::qt::Runtime& app = testRuntime();
     const korvo::IcuLocale locale{"en_US"};
     korvo::frmKorvo game{app, locale};
 };

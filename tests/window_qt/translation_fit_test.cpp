@@ -15,7 +15,7 @@
 #include "market/money.h"
 #include "market/text.h"
 #include "tests/support/built_catalogs.h"
-#include "tests/support/qt_test_application.h"
+#include "tests/support/qt_test_runtime.h"
 #include "tests/window_qt/text_fit.h"
 #include "window/catalog.h"
 #include "window/game_window.h"
@@ -87,7 +87,7 @@ protected:
         return problems;
     }
 
-    forms::qt::Application& app = testApplication();
+    forms::qt::Runtime& app = testRuntime();
     const korvo::IcuLocale locale{"en_US"};
 };
 

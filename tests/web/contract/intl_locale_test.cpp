@@ -1,4 +1,4 @@
-#include "forms/web/intl_locale.h"
+#include "locale/intl_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "market/money.h"
+#include "market/text.h"
+#include "tests/locale/number_parse_table.h"
 
 // The page that runs these says its language is en-US (tests/web/run.mjs).
 namespace {
@@ -19,7 +21,7 @@ struct CurrencyCase {
 };
 
 TEST(IntlLocaleTest, CurrencyTextIsExactForEveryMoneyAndRoundsHalfToEven) {
-    const forms::web::IntlLocale locale = forms::web::IntlLocale::fromBrowser();
+    const korvo::IntlLocale locale = korvo::IntlLocale::fromBrowser();
     ASSERT_EQ(locale.languageTag(), "en-US");
     ASSERT_EQ(locale.currencyCode(), "USD");
     const std::vector<CurrencyCase> cases = {
@@ -41,41 +43,23 @@ TEST(IntlLocaleTest, CurrencyTextIsExactForEveryMoneyAndRoundsHalfToEven) {
 }
 
 TEST(IntlLocaleTest, DecimalTextWritesTheFourDecimalsExactly) {
-    EXPECT_EQ(forms::web::IntlLocale::decimalText(Money::fromRaw(5)), "0.0005");
-    EXPECT_EQ(forms::web::IntlLocale::decimalText(Money::fromRaw(-123'456)), "-12.3456");
-    EXPECT_EQ(forms::web::IntlLocale::decimalText(Money::lowest()), "-922337203685477.5808");
+    EXPECT_EQ(korvo::IntlLocale::decimalText(Money::fromRaw(5)), "0.0005");
+    EXPECT_EQ(korvo::IntlLocale::decimalText(Money::fromRaw(-123'456)), "-12.3456");
+    EXPECT_EQ(korvo::IntlLocale::decimalText(Money::lowest()), "-922337203685477.5808");
 }
 
-struct ParseCase {
-    const char* text;
-    std::optional<double> number;
-};
-
-TEST(IntlLocaleTest, ParsesNumbersAsTheLanguageWritesThem) {
-    const forms::web::IntlLocale locale = forms::web::IntlLocale::fromBrowser();
-    EXPECT_EQ(locale.decimalSeparator(), ".");
-    EXPECT_EQ(locale.digits()[7], "7");
-    const std::vector<ParseCase> cases = {
-        {"10", 10},
-        {" 12 ", 12},
-        {"-3.5", -3.5},
-        {"+4", 4},
-        {"1,500", 1500},
-        {"12,345,678", 12345678},
-        {".5", 0.5},
-        {"1,50", std::nullopt},
-        {"1,500.5,0", std::nullopt},
-        {",500", std::nullopt},
-        {"", std::nullopt},
-        {"-", std::nullopt},
-        {"1e3", std::nullopt},
-        {"1.2.3", std::nullopt},
-        {"ten", std::nullopt},
-        {"inf", std::nullopt},
-        {"nan", std::nullopt},
-    };
-    for (const ParseCase& c : cases) {
-        EXPECT_EQ(locale.parseNumber(c.text), c.number) << '"' << c.text << '"';
+TEST(IntlLocaleTest, ReadsNumbersByTheOneTable) {
+    for (const locale_table::NumberParseRow& row : locale_table::numberParseRows()) {
+        const std::string name = row.locale;
+        if (name == "C") {
+            continue;
+        }
+        std::string tag = name;
+        tag[tag.find('_')] = '-';
+        const korvo::IntlLocale locale = korvo::IntlLocale::numbersOf(tag);
+        ASSERT_EQ(locale.languageTag(), tag) << "the browser knows " << tag;
+        EXPECT_EQ(market::parseNumber(row.text, locale), row.number)
+            << tag << " \"" << row.text << '"';
     }
 }
 

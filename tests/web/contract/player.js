@@ -14,8 +14,10 @@ mergeInto(LibraryManager.library, {
   },
 
   contract_click__deps: ['$contractControl'],
+  // After the end the window is gone, and a click meets nothing.
   contract_click: function(index) {
-    contractControl(index).click();
+    var control = contractControl(index);
+    if (control) control.click();
   },
 
   contract_type__deps: ['$contractControl'],
@@ -39,6 +41,24 @@ mergeInto(LibraryManager.library, {
     return contractControl(index).getClientRects().length > 0 ? 1 : 0;
   },
 
+  // Reads the control's text as the page shows it, delay ms from now, when the browser next runs.
+  contract_watch_text__deps: ['$contractControl'],
+  contract_watch_text: function(index, delay) {
+    window.contractWatched = null;
+    setTimeout(function() { window.contractWatched = contractControl(index).textContent; }, delay);
+  },
+
+  // What contract_watch_text read; "(not yet)" while the browser has not run it.
+  contract_watched__deps: ['$contractText', 'malloc'],
+  contract_watched: function() {
+    return contractText(window.contractWatched === null ? '(not yet)' : window.contractWatched);
+  },
+
+  contract_window_shown: function() {
+    var window = document.querySelector('.korvo-window');
+    return window && window.getClientRects().length > 0 ? 1 : 0;
+  },
+
   // "left top width height" in CSS pixels from the window's top left.
   contract_rect__deps: ['$contractControl', '$contractText', 'malloc'],
   contract_rect: function(index) {
@@ -53,10 +73,14 @@ mergeInto(LibraryManager.library, {
     return contractText(document.activeElement.dataset.name || '');
   },
 
+  // The notice that stands in the window's place, its text and its button's; empty while the
+  // window is up.
+  contract_closed_notice__deps: ['$contractText', 'malloc'],
   contract_closed_notice: function() {
     var notice = document.getElementById('korvo-closed');
-    return notice && !document.querySelector('.korvo-window') &&
-           notice.textContent.indexOf('The game has been closed.') >= 0 ? 1 : 0;
+    var shown = notice && !document.querySelector('.korvo-window');
+    return contractText(shown ? notice.querySelector('p').textContent + '|' +
+                                notice.querySelector('button').textContent : '');
   },
 
   // "title|colour" of a text box: its tooltip and the colour of its text.

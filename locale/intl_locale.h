@@ -10,13 +10,17 @@
 
 #include "market/locale.h"
 #include "market/money.h"
+#include "market/number_parse.h"
 
-namespace forms::web {
+namespace korvo {
 
 class IntlLocale final : public market::Locale {
 public:
     // Reads the browser's language; currencyText() then formats with it.
     static IntlLocale fromBrowser();
+    // The numbers of the language the tag names, for tests; its currency text is the browser's
+    // language's still.
+    static IntlLocale numbersOf(const std::string& tag);
 
     // The language tag Intl resolved, and the ISO code of the currency written.
     const std::string& languageTag() const { return tag_; }
@@ -26,26 +30,23 @@ public:
     // rounded to the currency's decimals with a half going to the even neighbour, and an amount
     // that rounds to zero shows no minus.
     std::string currencyText(market::Money value) const override;
-    std::string_view decimalSeparator() const override { return decimalSeparator_; }
+    std::string_view decimalSeparator() const override { return symbols_.decimalSeparator; }
     // The digits of the language's own numbering system: Devanagari under mr-IN.
-    const std::array<std::string, 10>& digits() const override { return digits_; }
+    const std::array<std::string, 10>& digits() const override { return symbols_.digits; }
 
-    // The text, surrounding white space ignored: an optional sign, the language's digits or
-    // ASCII ones, its decimal separator, and its group separator only where it groups (de-DE
-    // reads "1.500" as 1500 and refuses "1.5"). No exponent, infinity or NaN.
+    // By the one rule of market/number_parse.h, on the language's symbols.
     std::optional<double> parseNumber(std::string_view text) const override;
 
     // The amount's exact decimal text, in ASCII: "-1234.5" for -1234.5.
     static std::string decimalText(market::Money value);
 
 private:
+    // From the page's description of the language: the browser's when tag is null.
+    static IntlLocale described(const char* tag);
+
     std::string tag_ = "en-US";
     std::string currencyCode_ = "USD";
-    std::string decimalSeparator_ = ".";
-    std::string groupSeparator_ = ",";
-    std::size_t primaryGroupSize_ = 3;
-    std::size_t secondaryGroupSize_ = 3;
-    std::array<std::string, 10> digits_{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    market::NumberSymbols symbols_{".", ",", 3, 3};
 };
 
-}  // namespace forms::web
+}  // namespace korvo

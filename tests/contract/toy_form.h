@@ -1,9 +1,10 @@
 #pragma once
 
-// A small window for the Qt runtime's tests: two labels (the second raises change), a text box
-// that raises change and takes at most eight characters, a framed button with an access key, a
-// second button, a hidden label and one timer. Each handler records its entry and its normal exit,
-// indented by nesting depth, and runs the steps a test gives it.
+// A small window for the contract that every backend keeps, and for the backends' own tests: two
+// labels (the second raises change), a text box that raises change and takes at most eight
+// characters, a framed button with an access key, a second button, a hidden label and one timer.
+// Each handler records its entry and its normal exit, indented by nesting depth, and runs the steps
+// a test gives it.
 
 #include <functional>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/qt/application.h"
+#include "forms/qt/runtime.h"
 
 // The one runtime of a Qt test program; its main creates it before any test runs.
-forms::qt::Application& testApplication();
+forms::qt::Runtime& testRuntime();

@@ -1,20 +1,23 @@
-// The browser's language for the web runtime's locale (forms/web/intl_locale.cpp): Intl's own
+// The browser's language for the web runtime's locale (locale/intl_locale.cpp): Intl's own
 // locale data, for the first of navigator.languages that Intl knows.
 
 mergeInto(LibraryManager.library, {
   $FormsWebLocale: {money: null},
 
   forms_web_locale_description__deps: ['$FormsWebLocale', '$regionCurrencies', 'malloc'],
-  forms_web_locale_description: function() {
-    var wanted = navigator.languages && navigator.languages.length ? navigator.languages
-                                                                    : [navigator.language];
+  // Of the browser's language, or of the language the tag names (numbers only) when it is given.
+  forms_web_locale_description: function(given) {
+    var browsers = !given;
+    var wanted = !browsers ? [UTF8ToString(given)]
+                 : navigator.languages && navigator.languages.length ? navigator.languages
+                 : [navigator.language];
     var tag = 'en-US';
     try {
       tag = Intl.NumberFormat.supportedLocalesOf(wanted.filter(Boolean))[0] || tag;
     } catch (e) {
     }
     // The page is in the language its money and numbers are written in.
-    document.documentElement.lang = tag;
+    if (browsers) document.documentElement.lang = tag;
     var region = '';
     try {
       region = new Intl.Locale(tag).maximize().region || '';
@@ -25,9 +28,11 @@ mergeInto(LibraryManager.library, {
     var currency = found >= 0 ? regionCurrencies.substr(found + 2, 3) : 'USD';
     // The amount is given as its exact decimal text; a half goes to the even neighbour, and an
     // amount that rounds to zero shows no minus.
-    FormsWebLocale.money = new Intl.NumberFormat(tag, {style: 'currency', currency: currency,
-                                                      roundingMode: 'halfEven',
-                                                      signDisplay: 'negative'});
+    if (browsers) {
+      FormsWebLocale.money = new Intl.NumberFormat(tag, {style: 'currency', currency: currency,
+                                                        roundingMode: 'halfEven',
+                                                        signDisplay: 'negative'});
+    }
 
     var plain = new Intl.NumberFormat(tag, {maximumFractionDigits: 1});
     var parts = plain.formatToParts(1234567.5);

@@ -1,4 +1,4 @@
-#include "toy_form.h"
+#include "tests/contract/toy_form.h"
 
 #include <array>
 

@@ -1,0 +1,172 @@
+#include "forms/qt/runtime.h"
+
+#include <QString>
+#include <algorithm>
+#include <optional>
+#include <thread>
+
+#include "forms/qt/conversions.h"
+#include "forms/qt/form_window.h"
+#include "forms/qt/window_icon.h"
+
+namespace forms::qt {
+
+Runtime::Runtime(int& argc, char** argv, const ProgramNames& names)
+    : EventLoop(static_cast<EventLoop::Platform&>(*this)), qtApplication_(argc, argv) {
+    // Closing the window is the program's End, which leaves the loop itself.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The desktop matches the window to its launcher entry by this name (the app id on Wayland).
+    QGuiApplication::setDesktopFileName(toQString(names.desktopFileName));
+    // Reading the icon costs about a millisecond: it follows the window's map instead of delaying
+    // it, and a task bar takes it up as it comes.
+    QMetaObject::invokeMethod(
+        &qtApplication_,
+        [iconName = toQString(names.iconName)] {
+            QApplication::setWindowIcon(windowIcon(iconName));
+        },
+        Qt::QueuedConnection);
+    wake_.setSingleShot(true);
+    // The default coarse type may fire up to 5 % early and rounds long intervals to whole
+    // seconds; the game's clock and its end must keep their exact periods.
+    wake_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake_, &QTimer::timeout, &qtApplication_, [this] { serve(); });
+    reseedRandom();
+}
+
+Runtime::~Runtime() = default;
+
+int Runtime::run(Form& form) {
+    start(form);
+    if (ended()) {
+        return 0;
+    }
+    inEventLoop_ = true;
+    const int result = QApplication::exec();
+    inEventLoop_ = false;
+    return result;
+}
+
+void Runtime::start(Form& form) {
+    wake_.stop();
+    window_.reset();
+    fontWarmUp_.wait();
+    window_ = std::make_unique<FormWindow>(form.layout());
+    FormWindow* window = window_.get();
+    QObject::connect(window, &FormWindow::clicked, window,
+                     [this](ControlId button) { postClick(button); });
+    QObject::connect(window, &FormWindow::accessKeyPressed, window,
+                     [this](ControlId button) { postClick(button); });
+    QObject::connect(window, &FormWindow::edited, window, [this](ControlId textBox) {
+        postEdit(textBox, window_->controlText(textBox).toStdString());
+    });
+    QObject::connect(window, &FormWindow::closing, window, [this] { windowGone(); });
+
+    serving_ = true;
+    try {
+        begin(form);
+    } catch (...) {
+        serving_ = false;
+        throw;
+    }
+    serving_ = false;
+    if (ended()) {
+        return;
+    }
+    // The focus chain runs in tab-index order, so the window gives the focus to the control with
+    // the lowest tab index as it becomes active.
+    window_->show();
+    rearmWake();
+}
+
+QWidget* Runtime::widget(ControlId control) const {
+    return window_->control(control);
+}
+
+EventLoop::Instant Runtime::clockNow() const {
+    return std::chrono::steady_clock::now().time_since_epoch();
+}
+
+void Runtime::takeIn() {
+    QCoreApplication::processEvents();
+}
+
+void Runtime::sleep(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+}
+
+void Runtime::showText(ControlId control, std::string_view text) {
+    window_->setControlText(control, toQString(text));
+}
+
+void Runtime::showBackColour(ControlId control, BgrColour colour) {
+    window_->setControlBackColour(control, colour);
+}
+
+void Runtime::showInputProblem(ControlId textBox, std::string_view reason) {
+    window_->setInputProblem(textBox, toQString(reason));
+}
+
+void Runtime::textWritten(ControlId control, std::string_view text) {
+    window_->accessibleTexts()->textWritten(control, text);
+}
+
+void Runtime::timerSwitched(TimerId timer) {
+    window_->timerSwitched(timer);
+}
+
+void Runtime::returnedToLoop() {
+    // Qt paints a window on an update request that it posts; sending it now paints the writes.
+    QCoreApplication::sendPostedEvents(window_.get(), QEvent::UpdateRequest);
+}
+
+void Runtime::workChanged() {
+    if (serving_) {
+        return;
+    }
+    // A player's event that arrives while Qt's loop dispatches is served at once.
+    if (eventsWaiting()) {
+        serve();
+    } else {
+        rearmWake();
+    }
+}
+
+void Runtime::windowDown() {
+    wake_.stop();
+    window_->hide();
+    if (inEventLoop_) {
+        QApplication::exit(0);
+    }
+}
+
+void Runtime::serve() noexcept {
+    if (serving_ || !accepting()) {
+        return;
+    }
+    serving_ = true;
+    // What else Qt holds joins the queue first, so a backlog of presses merges before any runs.
+    takeIn();
+    runRound();
+    serving_ = false;
+    rearmWake();
+}
+
+void Runtime::rearmWake() {
+    if (!accepting()) {
+        return;
+    }
+    if (eventsWaiting()) {
+        wake_.start(0);
+        return;
+    }
+    const std::optional<Instant> soonest = soonestDue();
+    if (!soonest) {
+        wake_.stop();
+        return;
+    }
+    // Rounded up: a wake before the due instant would find nothing due.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*soonest - clockNow());
+    wake_.start(std::max(wait, std::chrono::milliseconds{0}));
+}
+
+}  // namespace forms::qt

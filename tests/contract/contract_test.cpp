@@ -1,0 +1,548 @@
+#include "tests/contract/contract_test.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <optional>
+#include <stdexcept>
+
+// The runtime contract (forms/runtime.h), written once and run on every backend: the virtual
+// clock, the desktop and the page each give a driver (driver.h) and instantiate the suite.
+namespace contract {
+
+using forms::ControlId;
+using std::chrono::milliseconds;
+using Trace = std::vector<std::string>;
+
+namespace {
+
+constexpr milliseconds pastDue{toy::fastIntervalMs + 30};
+// Long enough for every real backend to serve what waits, short of a second period's worth of
+// surprises: a test that waits this long expects nothing more to happen.
+constexpr milliseconds settle{4 * toy::fastIntervalMs};
+
+// The toy window with its timer's interval set to a value of the test's.
+class TimerIntervalForm final : public forms::Form {
+public:
+    explicit TimerIntervalForm(int intervalMs)
+        : timers_{{{"tmrFast", intervalMs, true}}}, layout_{toy::toyLayout().caption,
+                                                            toy::toyLayout().back,
+                                                            toy::toyLayout().clientWidth,
+                                                            toy::toyLayout().clientHeight,
+                                                            toy::toyLayout().controls,
+                                                            timers_} {}
+
+    const forms::Layout& layout() const override { return layout_; }
+    void load() override { ++loads; }
+    void click(forms::ControlId) override {}
+    void tick(forms::TimerId) override {}
+    void changed(forms::ControlId) override {}
+
+    int loads = 0;
+
+private:
+    std::array<forms::TimerRow, 1> timers_;
+    forms::Layout layout_;
+};
+
+}  // namespace
+
+void ContractTest::SetUp() {
+    fresh();
+}
+
+void ContractTest::fresh() {
+    form_.reset();
+    driver_.reset();
+    driver_ = GetParam()();
+    form_.emplace(driver_->runtime());
+}
+
+long ContractTest::runsOf(const std::string& handler) const {
+    return std::count_if(form_->trace.begin(), form_->trace.end(), [&](const std::string& entry) {
+        return entry.substr(entry.find_first_not_of(' ')) == handler;
+    });
+}
+
+void ContractTest::clickAndServe(ControlId button) {
+    driver().click(button);
+    driver().round();
+}
+
+struct WriteCase {
+    const char* what;
+    ControlId control;
+    const char* before;
+    const char* written;
+    const char* changeHandler;  // empty: no change handler runs
+};
+
+TEST_P(ContractTest, ChangeRunsInsideTheWriteAndOnlyOnARealChange) {
+    const std::vector<WriteCase> cases = {
+        {"a real change of a label that raises change", toy::control::carrier, "", "1.5",
+         "lblCarrier_Change"},
+        {"the text the label already holds", toy::control::carrier, "1.5", "1.5", ""},
+        {"emptying an empty label", toy::control::carrier, "", "", ""},
+        {"a label that raises no change", toy::control::caption, "Caption", "Other", ""},
+        {"a text box that raises change", toy::control::units, "10", "12", "txtUnits_Change"},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        forms::Runtime& app = runtime();
+        toy::ToyForm& form = toyForm();
+        driver().start(form);
+        std::string seenInsideChange;
+        form.onChanged = [&](ControlId control) { seenInsideChange = app.text(control); };
+        app.setText(c.control, c.before);
+        seenInsideChange.clear();
+        form.onClick[toy::control::go.index] = [&] {
+            app.setText(c.control, c.written);
+            form.trace.push_back("  written");
+        };
+        form.trace.clear();
+
+        clickAndServe(toy::control::go);
+
+        const std::string change = c.changeHandler;
+        const Trace expected =
+            change.empty() ? Trace{"cmdGo", "  written", "/cmdGo"}
+                           : Trace{"cmdGo", "  " + change, "  /" + change, "  written", "/cmdGo"};
+        EXPECT_EQ(form.trace, expected);
+        EXPECT_EQ(app.text(c.control), c.written);
+        if (!change.empty()) {
+            EXPECT_EQ(seenInsideChange, c.written);
+        }
+    }
+}
+
+TEST_P(ContractTest, EachEditOfATextBoxThatRaisesChangeRunsChangeWithTheTextAsEdited) {
+    forms::Runtime& app = runtime();
+    toy::ToyForm& form = toyForm();
+    driver().start(form);
+    std::vector<std::string> seen;
+    form.onChanged = [&](ControlId control) { seen.push_back(app.text(control)); };
+
+    driver().edit(toy::control::units, "105");
+    driver().edit(toy::control::units, "10");
+    driver().edit(toy::control::units, "123456789");
+    ASSERT_TRUE(driver().roundsUntil([&] { return seen.size() >= 3; }, settle));
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"105", "10", "12345678"}))
+        << "the last one cut to the box's longest text";
+}
+
+TEST_P(ContractTest, APumpRunsAWaitingClickNestedAndToItsEnd) {
+    toy::ToyForm& form = toyForm();
+    driver().start(form);
+    form.onClick[toy::control::go.index] = [&] {
+        driver().click(toy::control::other);
+        form.trace.push_back("  queued");
+        runtime().pump();
+        form.trace.push_back("  pumped");
+    };
+    form.trace.clear();
+
+    clickAndServe(toy::control::go);
+
+    EXPECT_EQ(form.trace,
+              (Trace{"cmdGo", "  queued", "  cmdOther", "  /cmdOther", "  pumped", "/cmdGo"}));
+}
+
+TEST_P(ContractTest, APumpServesTheDueTicksFirstAndLeavesWhatIsPostedMeanwhile) {
+    forms::Runtime& app = runtime();
+    toy::ToyForm& form = toyForm();
+    driver().start(form);
+    form.onClick[toy::control::go.index] = [&] {
+        app.setTimerEnabled(toy::timer::fast, true);
+        driver().click(toy::control::other);
+        app.pause(pastDue);
+        app.pump();
+        form.trace.push_back("  pumped");
+        app.setTimerEnabled(toy::timer::fast, false);
+    };
+    form.onClick[toy::control::other.index] = [&] { driver().click(toy::control::other); };
+    form.trace.clear();
+
+    clickAndServe(toy::control::go);
+
+    EXPECT_EQ(form.trace, (Trace{"cmdGo", "  tmrFast", "  /tmrFast", "  cmdOther", "  /cmdOther",
+                                 "  pumped", "/cmdGo"}));
+    form.onClick.clear();
+    ASSERT_TRUE(driver().roundsUntil([&] { return runsOf("cmdOther") == 2; }, settle))
+        << "the click posted inside the pump runs in a later round";
+}
+
+TEST_P(ContractTest, ATickThatFallsDueWhileARoundRunsGoesBeforeTheNextWaitingEvent) {
+    forms::Runtime& app = runtime();
+    toy::ToyForm& form = toyForm();
+    driver().start(form);
+    form.onClick[toy::control::go.index] = [&] { app.pause(pastDue); };
+    form.onTick = [&] { app.setTimerEnabled(toy::timer::fast, false); };
+    app.setTimerEnabled(toy::timer::fast, true);
+    driver().click(toy::control::go);
+    driver().click(toy::control::other);
+    form.trace.clear();
+
+    ASSERT_TRUE(driver().roundsUntil([&] { return runsOf("cmdOther") == 1; }, settle));
+
+    EXPECT_EQ(form.trace,
+              (Trace{"cmdGo", "/cmdGo", "tmrFast", "/tmrFast", "cmdOther", "/cmdOther"}));
+}
+
+struct EndAtPumpCase {
+    const char* what;
+    bool byClose;  // else End from a handler that the pump runs
+    Trace expected;
+};
+
+TEST_P(ContractTest, AnEndMetAtAPumpUnwindsThePumpingHandlerAndNothingRunsAfter) {
+    const std::vector<EndAtPumpCase> cases = {
+        {"End from a handler that the pump runs", false, {"cmdGo", "  cmdOther"}},
+        {"the player closes the window", true, {"cmdGo"}},
+    };
+    for (const EndAtPumpCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        forms::Runtime& app = runtime();
+        toy::ToyForm& form = toyForm();
+        driver().start(form);
+        form.onClick[toy::control::other.index] = [&] { app.end(); };
+        form.onClick[toy::control::go.index] = [&] {
+            app.setTimerEnabled(toy::timer::fast, true);
+            if (c.byClose) {
+                driver().closeWindow();
+            } else {
+                driver().click(toy::control::other);
+            }
+            app.pump();
+            form.trace.push_back("  pumped");
+        };
+        form.trace.clear();
+
+        clickAndServe(toy::control::go);
+
+        EXPECT_TRUE(driver().ended());
+        EXPECT_FALSE(driver().windowShown());
+        // Neither a later click nor the running timer reaches the form any more.
+        driver().click(toy::control::go);
+        driver().roundsUntil([] { return false; }, milliseconds{2 * toy::fastIntervalMs});
+        EXPECT_EQ(form.trace, c.expected);
+    }
+}
+
+TEST_P(ContractTest, EndInLoadNeverShowsTheWindow) {
+    toy::ToyForm& form = toyForm();
+    form.onLoad = [&] { runtime().end(); };
+
+    driver().start(form);
+
+    EXPECT_TRUE(driver().ended());
+    EXPECT_FALSE(driver().windowShown());
+    EXPECT_EQ(form.trace, (Trace{"load"}));
+}
+
+TEST_P(ContractTest, AHandlerThatCarriesOnAfterTheEndGetsNothingMoreRun) {
+    forms::Runtime& app = runtime();
+    toy::ToyForm& form = toyForm();
+    driver().start(form);
+    bool pumpThrew = false;
+    bool endThrew = false;
+    form.onClick[toy::control::go.index] = [&] {
+        try {
+            app.end();
+        } catch (const forms::ProgramEnded&) {
+        }
+        driver().click(toy::control::other);
+        app.setText(toy::control::carrier, "changed");
+        try {
+            app.pump();
+        } catch (const forms::ProgramEnded&) {
+            pumpThrew = true;
+        }
+        try {
+            app.end();
+        } catch (const forms::ProgramEnded&) {
+            endThrew = true;
+        }
+    };
+    form.trace.clear();
+
+    clickAndServe(toy::control::go);
+
+    EXPECT_TRUE(pumpThrew);
+    EXPECT_TRUE(endThrew);
+    EXPECT_EQ(form.trace, (Trace{"cmdGo", "/cmdGo"}))
+        << "no change handler, no click after the end";
+}
+
+TEST_P(ContractTest, APumpInLoadDispatchesNothingAndAWriteThereStillRunsTheChangeHandler) {
+    forms::Runtime& app = runtime();
+    toy::ToyForm& form = toyForm();
+    form.onLoad = [&] {
+        app.setTimerEnabled(toy::timer::fast, false);
+        driver().click(toy::control::go);
+        app.pump();
+        app.setText(toy::control::carrier, "1.5");
+    };
+
+    driver().start(form);
+
+    EXPECT_EQ(form.trace, (Trace{"load", "  lblCarrier_Change", "  /lblCarrier_Change", "/load"}));
+    ASSERT_TRUE(driver().roundsUntil([&] { return runsOf("cmdGo") == 1; }, settle))
+        << "the click made in load waits for the loop";
+}
+
+TEST_P(ContractTest, APumpAtTheNestingBoundDispatchesNothingAndTheClicksRunLaterInOrder) {
+    constexpr int clicks = 3 * forms::pumpNestingLimit;
+    int runs = 0;
+    int depth = 0;
+    int deepest = 0;
+    std::vector<int> order;
+    toy::ToyForm& form = toyForm();
+    driver().start(form);
+    form.onClick[toy::control::go.index] = [&] {
+        const int run = ++runs;
+        order.push_back(run);
+        deepest = std::max(deepest, ++depth);
+        if (run < clicks) {
+            driver().click(toy::control::go);
+        }
+        runtime().pump();
+        --depth;
+    };
+
+    driver().click(toy::control::go);
+    ASSERT_TRUE(driver().roundsUntil([&] { return runs == clicks; }, milliseconds{5000}));
+
+    EXPECT_EQ(deepest, forms::pumpNestingLimit + 1) << "handlers nested, the outermost included";
+    std::vector<int> inOrder(clicks);
+    std::iota(inOrder.begin(), inOrder.end(), 1);
+    EXPECT_EQ(order, inOrder);
+}
+
+TEST_P(ContractTest, AChangeHandlerRunByAWriteCountsNoLevelOfTheBound) {
+    forms::Runtime& app = runtime();
+    toy::ToyForm& form = toyForm();
+    driver().start(form);
+    int runs = 0;
+    int depth = 0;
+    int deepest = 0;
+    // Each Go writes the carrier, whose change handler pumps: writes and pumps nest in turn,
+    // and the bound counts the pumps alone.
+    form.onChanged = [&](ControlId) { app.pump(); };
+    form.onClick[toy::control::go.index] = [&] {
+        const int run = ++runs;
+        deepest = std::max(deepest, ++depth);
+        if (run < 2 * forms::pumpNestingLimit) {
+            driver().click(toy::control::go);
+        }
+        app.setText(toy::control::carrier, std::to_string(run));
+        --depth;
+    };
+
+    driver().click(toy::control::go);
+    ASSERT_TRUE(driver().roundsUntil([&] { return runs == 2 * forms::pumpNestingLimit; },
+                                     milliseconds{5000}));
+
+    EXPECT_EQ(deepest, forms::pumpNestingLimit + 1);
+}
+
+// One press of each kind, made while the first Go runs.
+enum class Press { Click, AccessKey, Repeat };
+
+struct MergeCase {
+    const char* what;
+    std::vector<Press> presses;
+    long runs;  // of Go, the first included
+};
+
+TEST_P(ContractTest, APressThatArrivesWhileTwoPressesOfItsButtonWaitIsMergedWhateverItsSource) {
+    const std::vector<MergeCase> cases = {
+        {"a double click", {Press::Click, Press::Click}, 3},
+        {"two presses of the access key", {Press::AccessKey, Press::AccessKey}, 3},
+        {"a click stream", std::vector<Press>(6, Press::Click), 3},
+        {"the access key pressed again and again", std::vector<Press>(6, Press::AccessKey), 3},
+        {"a held access key", {Press::AccessKey, Press::Repeat, Press::Repeat, Press::Repeat}, 3},
+        {"keys, repeats and clicks at once",
+         {Press::Click, Press::AccessKey, Press::Repeat, Press::Click, Press::AccessKey},
+         3},
+    };
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        toy::ToyForm& form = toyForm();
+        driver().start(form);
+        bool pressedMeanwhile = false;
+        form.onClick[toy::control::go.index] = [&] {
+            if (pressedMeanwhile) {
+                return;
+            }
+            pressedMeanwhile = true;
+            for (const Press press : c.presses) {
+                if (press == Press::Click) {
+                    driver().click(toy::control::go);
+                } else {
+                    driver().accessKey('G', press == Press::Repeat);
+                }
+            }
+            // The pump takes them in: each press that finds two waiting merges into them.
+            runtime().pump();
+        };
+        form.trace.clear();
+
+        clickAndServe(toy::control::go);
+        driver().roundsUntil([&] { return runsOf("cmdGo") > c.runs; }, settle);
+
+        EXPECT_EQ(runsOf("cmdGo"), c.runs);
+    }
+}
+
+TEST_P(ContractTest, EachPressOfTheAccessKeyRunsTheHandlerAndANewCaptionBringsItsOwnKey) {
+    forms::Runtime& app = runtime();
+    toy::ToyForm& form = toyForm();
+    driver().start(form);
+    form.trace.clear();
+
+    for (long press = 1; press <= 3; ++press) {
+        driver().accessKey('G', false);
+        ASSERT_TRUE(driver().roundsUntil([&] { return runsOf("cmdGo") == press; }, settle))
+            << "press " << press;
+    }
+    app.setText(toy::control::go, "&Hop");
+    driver().accessKey('G', false);
+    driver().accessKey('H', false);
+    driver().roundsUntil([&] { return runsOf("cmdGo") > 4; }, settle);
+    EXPECT_EQ(runsOf("cmdGo"), 4) << "Alt+H only";
+}
+
+TEST_P(ContractTest, APauseDispatchesNothing) {
+    forms::Runtime& app = runtime();
+    toy::ToyForm& form = toyForm();
+    driver().start(form);
+    form.onClick[toy::control::go.index] = [&] {
+        app.setTimerEnabled(toy::timer::fast, true);
+        driver().click(toy::control::other);
+        app.pause(milliseconds{2 * toy::fastIntervalMs});
+        form.trace.push_back("  paused");
+        app.setTimerEnabled(toy::timer::fast, false);
+    };
+    form.trace.clear();
+
+    clickAndServe(toy::control::go);
+
+    EXPECT_EQ(form.trace, (Trace{"cmdGo", "  paused", "/cmdGo"}));
+    ASSERT_TRUE(driver().roundsUntil([&] { return runsOf("cmdOther") == 1; }, settle));
+    EXPECT_EQ(runsOf("tmrFast"), 0) << "disabled before the round: its tick is dropped";
+}
+
+TEST_P(ContractTest, ATimerThatMissedSeveralPeriodsGetsOneTick) {
+    forms::Runtime& app = runtime();
+    toy::ToyForm& form = toyForm();
+    driver().start(form);
+    form.onClick[toy::control::go.index] = [&] {
+        app.setTimerEnabled(toy::timer::fast, true);
+        app.pause(milliseconds{3 * toy::fastIntervalMs + 20});
+    };
+    form.onTick = [&] { app.setTimerEnabled(toy::timer::fast, false); };
+    form.trace.clear();
+
+    clickAndServe(toy::control::go);
+    driver().roundsUntil([&] { return runsOf("tmrFast") > 1; }, settle);
+
+    EXPECT_EQ(runsOf("tmrFast"), 1);
+}
+
+TEST_P(ContractTest, ATimerIntervalThatIsNotPositiveIsRefusedBeforeLoad) {
+    for (const int intervalMs : {0, -1000}) {
+        SCOPED_TRACE(intervalMs);
+        fresh();
+        TimerIntervalForm form(intervalMs);
+
+        EXPECT_THROW(driver().start(form), std::invalid_argument);
+
+        EXPECT_EQ(form.loads, 0);
+    }
+}
+
+struct TickAtPumpCase {
+    const char* what;
+    std::function<void(forms::Runtime&)> beforePump;
+    bool tickRunsAtPump;
+};
+
+TEST_P(ContractTest, DisablingDropsADueTickAndEnablingAgainRestartsThePeriod) {
+    const std::vector<TickAtPumpCase> cases = {
+        {"a due tick waits for the pump",
+         [](forms::Runtime& app) {
+             app.setTimerEnabled(toy::timer::fast, true);
+             app.pause(pastDue);
+         },
+         true},
+        {"a due tick, then a disable",
+         [](forms::Runtime& app) {
+             app.setTimerEnabled(toy::timer::fast, true);
+             app.pause(pastDue);
+             app.setTimerEnabled(toy::timer::fast, false);
+         },
+         false},
+        {"enabled when the period it had before it was disabled has run out",
+         [](forms::Runtime& app) {
+             app.setTimerEnabled(toy::timer::fast, true);
+             app.pause(milliseconds{toy::fastIntervalMs - 20});
+             app.setTimerEnabled(toy::timer::fast, false);
+             app.setTimerEnabled(toy::timer::fast, true);
+             app.pause(milliseconds{toy::fastIntervalMs - 20});
+         },
+         false},
+    };
+    for (const TickAtPumpCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        forms::Runtime& app = runtime();
+        toy::ToyForm& form = toyForm();
+        form.onClick[toy::control::go.index] = [&] {
+            c.beforePump(app);
+            app.pump();
+            app.setTimerEnabled(toy::timer::fast, false);
+        };
+        driver().start(form);
+        // Long past the period the timer had at creation: enabling must count afresh.
+        app.pause(pastDue);
+        form.trace.clear();
+
+        clickAndServe(toy::control::go);
+
+        const Trace withTick{"cmdGo", "  tmrFast", "  /tmrFast", "/cmdGo"};
+        const Trace withoutTick{"cmdGo", "/cmdGo"};
+        EXPECT_EQ(form.trace, c.tickRunsAtPump ? withTick : withoutTick);
+    }
+}
+
+TEST_P(ContractTest, ATimerEnabledAtCreationFiresAfterItsIntervalAndNeverInsideItsOwnTick) {
+    forms::Runtime& app = runtime();
+    toy::ToyForm& form = toyForm();
+    form.onLoad = {};
+    std::optional<milliseconds> firstTickAfter;
+    const milliseconds created = driver().now();
+    form.onTick = [&] {
+        if (!firstTickAfter) {
+            firstTickAfter = driver().now() - created;
+            // The timer falls due again while its own handler runs; the pump must not run it.
+            app.pause(pastDue);
+            app.pump();
+        } else {
+            app.setTimerEnabled(toy::timer::fast, false);
+        }
+    };
+
+    driver().start(form);
+    form.trace.clear();
+    ASSERT_TRUE(driver().roundsUntil([&] { return form.trace.size() >= 4; }, milliseconds{1000}));
+
+    ASSERT_TRUE(firstTickAfter);
+    EXPECT_GE(*firstTickAfter, milliseconds{toy::fastIntervalMs});
+    EXPECT_EQ(form.trace, (Trace{"tmrFast", "/tmrFast", "tmrFast", "/tmrFast"}));
+}
+
+}  // namespace contract

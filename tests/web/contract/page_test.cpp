@@ -1,0 +1,125 @@
+#include <emscripten.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "forms/web/runtime.h"
+#include "tests/contract/toy_form.h"
+#include "tests/web/contract/player.h"
+
+// What is the page's own beyond the contract (tests/contract): the window in CSS pixels, the
+// browser's own Alt shortcuts, a text box's problem, the reseeds on the page's coarse clock.
+namespace {
+
+using forms::ControlId;
+
+// Alt with a letter; true if the page left the browser its own action for the press.
+bool domAccessKey(char letter, bool repeated) {
+    return contract_access_key(letter, repeated) != 0;
+}
+
+bool domVisible(ControlId id) {
+    return contract_visible(id.index) != 0;
+}
+
+std::string domRect(ControlId id) {
+    return taken(contract_rect(id.index));
+}
+
+std::string focusedName() {
+    return taken(contract_focused());
+}
+
+class PageTest : public testing::Test {
+protected:
+    long runsOf(const std::string& handler) const {
+        return std::count(form.trace.begin(), form.trace.end(), handler);
+    }
+
+    static constexpr forms::web::ClosingNotice notice{"The toy has ended.", "Again"};
+    forms::web::Runtime app{notice};
+    toy::ToyForm form{app};
+};
+
+TEST_F(PageTest, TheWindowIsBuiltFromTheTableInCssPixels) {
+    app.start(form);
+    const std::vector<std::pair<ControlId, std::string>> cases = {
+        {toy::control::caption, "20 20 120 25"},
+        {toy::control::units, "20 80 89 25"},
+        {toy::control::frame, "154 72 101 55"},
+        {toy::control::go, "160 80 89 41"},
+    };
+    for (const auto& [control, rect] : cases) {
+        EXPECT_EQ(domRect(control), rect) << "control " << control.index;
+    }
+    EXPECT_FALSE(domVisible(toy::control::hidden));
+    EXPECT_TRUE(domVisible(toy::control::caption));
+    // The lowest tab index among the controls that take the focus.
+    EXPECT_EQ(focusedName(), "cmdGo");
+}
+
+TEST_F(PageTest, EachPressOfTheAccessKeyRunsTheHandlerAndKeepsTheBrowsersActionAway) {
+    app.start(form);
+    form.trace.clear();
+
+    for (long press = 1; press <= 3; ++press) {
+        EXPECT_FALSE(domAccessKey('G', false));
+        app.round();
+        EXPECT_EQ(runsOf("cmdGo"), press) << "after press " << press;
+    }
+    EXPECT_TRUE(domAccessKey('Q', false)) << "a letter no caption marks is the browser's";
+}
+
+TEST_F(PageTest, AnInputProblemTurnsTheTextRedWithTheReasonAsTooltipUntilCleared) {
+    app.start(form);
+    app.setInputProblem(toy::control::units, "Enter a number of units");
+    EXPECT_EQ(taken(contract_problem(toy::control::units.index)),
+              "Enter a number of units|rgb(255, 0, 0)");
+    app.setInputProblem(toy::control::units, "");
+    EXPECT_EQ(taken(contract_problem(toy::control::units.index)), "|rgb(0, 0, 0)");
+}
+
+TEST_F(PageTest, ReseedsInQuickSuccessionStartDifferentSequences) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        app.reseedRandom();
+        const float first = app.nextRandom();
+        app.reseedRandom();
+        const float second = app.nextRandom();
+        ASSERT_NE(first, second) << "attempt " << attempt;
+    }
+}
+
+TEST_F(PageTest, APauseLetsTheBrowserRunButShowsNoWriteMadeBeforeIt) {
+    app.start(form);
+    std::string seenDuringThePause;
+    form.onClick[toy::control::go.index] = [&] {
+        app.setText(toy::control::carrier, "written");
+        contract_watch_text(toy::control::carrier.index, 10);
+        app.pause(std::chrono::milliseconds{100});
+        seenDuringThePause = taken(contract_watched());
+    };
+
+    contract_click(toy::control::go.index);
+    app.round();
+
+    EXPECT_EQ(seenDuringThePause, "") << "the browser ran during the pause and saw the old text";
+    contract_watch_text(toy::control::carrier.index, 0);
+    app.round();
+    EXPECT_EQ(taken(contract_watched()), "written") << "shown once the handler returned";
+}
+
+TEST_F(PageTest, AtTheEndThePageTakesTheWindowDownForTheProgramsNotice) {
+    app.start(form);
+    form.onClick[toy::control::go.index] = [&] { app.end(); };
+
+    contract_click(toy::control::go.index);
+    app.round();
+
+    EXPECT_TRUE(app.ended());
+    EXPECT_EQ(taken(contract_closed_notice()), "The toy has ended.|Again");
+}
+
+}  // namespace
