@@ -1,11 +1,67 @@
+#include <sysexits.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "forms/qt/runtime.h"
 #include "locale/catalog_file.h"
 #include "locale/icu_locale.h"
 #include "locale/locale_names.h"
 #include "window/catalog.h"
 #include "window/game_window.h"
+#include "window/layout.h"
 
 namespace {
+
+// The exit statuses the manual page lists, from sysexits.h.
+constexpr int noDisplayStatus = EX_UNAVAILABLE;  // 69
+constexpr int unusableScaleStatus = EX_CONFIG;   // 78
+
+[[noreturn]] void refuse(const std::string& reason, int status) {
+    std::fprintf(stderr, "korvo: %s\n", reason.c_str());
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+[[noreturn]] void refuseWithoutDisplay(const std::string& reason) {
+    refuse(reason, noDisplayStatus);
+}
+
+// X11 and Wayland give a window's side 16 signed bits of device pixels.
+constexpr double largestWindowSide = 32767;
+
+// Why QT_SCALE_FACTOR cannot make the window, or nothing. A text that is no number Qt ignores and
+// draws at scale 1, so it passes; a number that is not above zero leaves Qt a window it never
+// shows, and one that takes the window past the largest side a window can have is drawn in part.
+std::optional<std::string> unusableScale() {
+    const char* text = std::getenv("QT_SCALE_FACTOR");
+    if (text == nullptr || *text == '\0') {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const double factor = std::strtod(text, &end);
+    while (*end == ' ' || *end == '\t') {
+        ++end;
+    }
+    if (end == text || *end != '\0') {
+        return std::nullopt;
+    }
+    const int widestSide =
+        std::max(korvo::layout.clientWidth, korvo::layout.clientHeight) / forms::twipsPerPixel;
+    // To a tenth, as the refusal says it.
+    const double largestFactor = std::floor(largestWindowSide / widestSide * 10) / 10;
+    if (std::isfinite(factor) && factor > 0 && factor <= largestFactor) {
+        return std::nullopt;
+    }
+    char bound[32];
+    std::snprintf(bound, sizeof bound, "%.1f", largestFactor);
+    return std::string("QT_SCALE_FACTOR=") + text +
+           " cannot make a window: give a number above 0 and up to " + bound;
+}
 
 // The catalog of the language the environment asks for; the English texts where there is none
 // or the file is no catalog.
@@ -18,9 +74,12 @@ korvo::Catalog catalogFromEnvironment() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<std::string> reason = unusableScale()) {
+        refuse(*reason, unusableScaleStatus);
+    }
     // As data/ installs the launcher entry and the icon.
     constexpr forms::qt::ProgramNames names{"korvo", "korvo"};
-    forms::qt::Runtime runtime(argc, argv, names);
+    forms::qt::Runtime runtime(argc, argv, names, &refuseWithoutDisplay);
     const korvo::IcuLocale locale = korvo::IcuLocale::fromEnvironment();
     const korvo::Catalog words = catalogFromEnvironment();
     korvo::frmKorvo window(runtime, locale, words);

@@ -11,8 +11,12 @@
 
 namespace forms::qt {
 
-Runtime::Runtime(int& argc, char** argv, const ProgramNames& names)
-    : EventLoop(static_cast<EventLoop::Platform&>(*this)), qtApplication_(argc, argv) {
+Runtime::Runtime(int& argc, char** argv, const ProgramNames& names,
+                 NoWindowSystemHandler onNoWindowSystem)
+    : EventLoop(static_cast<EventLoop::Platform&>(*this)),
+      windowSystemGuard_(onNoWindowSystem),
+      qtApplication_(argc, argv) {
+    windowSystemGuard_.release();
     // Closing the window is the program's End, which leaves the loop itself.
     QApplication::setQuitOnLastWindowClosed(false);
     // The desktop matches the window to its launcher entry by this name (the app id on Wayland).

@@ -8,6 +8,7 @@
 
 #include "forms/event_loop.h"
 #include "forms/qt/font_warm_up.h"
+#include "forms/qt/window_system_guard.h"
 
 namespace forms::qt {
 
@@ -40,8 +41,11 @@ struct ProgramNames {
 //   and any other exception out of a handler ends the process where the loop called the form.
 class Runtime final : private EventLoop::Platform, public EventLoop {
 public:
-    // The names must outlive the runtime.
-    Runtime(int& argc, char** argv, const ProgramNames& names);
+    // The names must outlive the runtime. Where no window system can be reached, calls
+    // onNoWindowSystem (which must not return) in place of Qt's abort; without one, Qt's abort
+    // stands.
+    Runtime(int& argc, char** argv, const ProgramNames& names,
+            NoWindowSystemHandler onNoWindowSystem = nullptr);
     ~Runtime() override;
 
     // Starts the form and runs the event loop until the program ends. Returns 0 on an end by
@@ -80,6 +84,7 @@ private:
 
     // Made before the QApplication, so that the two load side by side.
     FontWarmUp fontWarmUp_;
+    WindowSystemGuard windowSystemGuard_;
     QApplication qtApplication_;
     std::unique_ptr<FormWindow> window_;
     // Fires when the soonest tick falls due, or at once while player's events wait.

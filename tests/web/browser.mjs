@@ -1,6 +1,7 @@
 // Debian's Chromium, headless, driven through the DevTools protocol by puppeteer-core, with the
 // page served from 127.0.0.1 by a small server of our own: nothing comes from the network.
 
+import {spawnSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
@@ -50,13 +51,19 @@ export function serve(directory) {
   });
 }
 
+// Debian's Chromium builds its sandbox from user namespaces alone, and refuses to run as root
+// inside it; a chroot or a container that makes no namespaces leaves it none.
+function sandboxCanBeMade() {
+  if (process.getuid && process.getuid() === 0) return false;
+  return spawnSync('unshare', ['--user', 'true']).status === 0;
+}
+
 export async function launch() {
   const profile = mkdtempSync(join(tmpdir(), 'korvo-chromium-'));
   const args = ['--headless=new', '--disable-gpu', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--hide-scrollbars', `--user-data-dir=${profile}`];
-  // Chromium refuses to run as root inside its sandbox.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  if (!sandboxCanBeMade()) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
