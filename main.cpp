@@ -8,7 +8,10 @@
 #include <string>
 
 #include "forms/qt/runtime.h"
+#include "locale/catalog_file.h"
 #include "locale/icu_locale.h"
+#include "locale/locale_names.h"
+#include "window/catalog.h"
 #include "window/game_window.h"
 #include "window/layout.h"
 
@@ -60,6 +63,14 @@ std::optional<std::string> unusableScale() {
            " cannot make a window: give a number above 0 and up to " + bound;
 }
 
+// The catalog of the language the environment asks for; the English texts where there is none
+// or the file is no catalog.
+korvo::Catalog catalogFromEnvironment() {
+    const std::optional<std::string> bytes = korvo::readCatalog(
+        korvo::messageLanguagesFromEnvironment(), korvo::catalogFoldersOfProgram());
+    return bytes ? korvo::Catalog::fromMo(*bytes).value_or(korvo::Catalog{}) : korvo::Catalog{};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +81,7 @@ int main(int argc, char** argv) {
     constexpr forms::qt::ProgramNames names{"korvo", "korvo"};
     forms::qt::Runtime runtime(argc, argv, names, &refuseWithoutDisplay);
     const korvo::IcuLocale locale = korvo::IcuLocale::fromEnvironment();
-    korvo::frmKorvo window(runtime, locale);
+    const korvo::Catalog words = catalogFromEnvironment();
+    korvo::frmKorvo window(runtime, locale, words);
     return runtime.run(window);
 }

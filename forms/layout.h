@@ -89,6 +89,16 @@ struct SpokenRow {
     std::string_view followedBy = {};
 };
 
+// What a screen reader calls the controls that serve a button, each a whole phrase of the
+// window's language: the text box right above it, the frame around it, and what is said as the
+// frame's advice moves to it. Empty: the runtime's own name, or nothing said.
+struct ButtonWords {
+    std::string_view button;
+    std::string_view textBoxName;
+    std::string_view frameName;
+    std::string_view advised;
+};
+
 struct Layout {
     std::string_view caption;
     Paint back;
@@ -100,6 +110,9 @@ struct Layout {
     // The timer that runs while the window is in play. A frame lit while it is stopped, by a
     // handler that carries on after the end, is said only once it runs again. Empty: always.
     std::string_view playTimer = {};
+    std::span<const ButtonWords> buttonWords = {};
+    // The description of a button whose frame is lit.
+    std::string_view advisedDescription = {};
 };
 
 constexpr int twipsPerPixel = 15;

@@ -73,13 +73,6 @@ std::string simplified(std::string_view text) {
     return result;
 }
 
-std::string lowered(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
 // The topic of the advice among the voice's; a control's topic is its index.
 constexpr int adviceTopic = -1;
 
@@ -192,9 +185,25 @@ bool Narration::isAdvised(ControlId control) const {
     return false;
 }
 
-std::string Narration::unitBoxName(ControlId control) const {
-    const std::optional<std::size_t> button = servedButtonOf(control);
-    return button ? "Units to " + lowered(shownCaption(layout_.controls[*button].text)) : "";
+std::string_view Narration::textBoxName(ControlId control) const {
+    const ButtonWords* words = wordsOf(servedButtonOf(control));
+    return words ? words->textBoxName : std::string_view{};
+}
+
+std::string_view Narration::frameName(ControlId control) const {
+    const ButtonWords* words = wordsOf(framedButtonOf(control));
+    return words ? words->frameName : std::string_view{};
+}
+
+const ButtonWords* Narration::wordsOf(std::optional<std::size_t> button) const {
+    if (!button) {
+        return nullptr;
+    }
+    const std::string_view name = layout_.controls[*button].name;
+    const auto found =
+        std::find_if(layout_.buttonWords.begin(), layout_.buttonWords.end(),
+                     [name](const ButtonWords& words) { return words.button == name; });
+    return found == layout_.buttonWords.end() ? nullptr : &*found;
 }
 
 void Narration::textWritten(ControlId control, std::string_view text) {
@@ -299,8 +308,9 @@ void Narration::sayAdvice() {
     postedButton_ = advisedButton_;
     if (advisedButton_ == heardButton_) {
         voice_.cancel(adviceTopic);  // back where it was before anything was said
-    } else {
-        voice_.post(adviceTopic, shownCaption(layout_.controls[*advisedButton_].text) + " advised");
+    } else if (const ButtonWords* words = wordsOf(advisedButton_);
+               words && !words->advised.empty()) {
+        voice_.post(adviceTopic, words->advised);
     }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
-// What a screen reader hears of a window built from a layout table, whatever draws it. The table
-// holds no names, so they are read off the window's design, the way a sighted player reads it:
+// What a screen reader hears of a window built from a layout table, whatever draws it. Which
+// control serves which is read off the window's design, the way a sighted player reads it:
 // - a label with a border shows a value: the caption right above it says of what;
-// - a text box is named after the button right below it, whose units it holds;
+// - a text box serves the button right below it, whose units it holds;
 // - a shape that frames a button is drawn for that button: while its back colour stands out from
 //   the window's, the frame and its button are advised.
-// Hidden controls are left out: no player sees them.
+// The words come from the layout: the button's words name its text box and its frame and say its
+// advice, whole phrases in the window's language. Hidden controls are left out: no player sees
+// them.
 //
 // Said unasked, each once, through the runtime's voice: the button a frame advises, as the advice
 // moves to it while the window is in play; the problem of a text box, as it appears; the text of a
@@ -49,8 +51,11 @@ public:
     std::optional<std::size_t> framedButtonOf(ControlId shape) const;
     // A lit frame, or the button one frames.
     bool isAdvised(ControlId control) const;
-    // "Units to buy" for the text box above Buy; empty for any other control.
-    std::string unitBoxName(ControlId control) const;
+    // The names that the words of the button served give a text box and a frame; empty for any
+    // other control.
+    std::string_view textBoxName(ControlId control) const;
+    std::string_view frameName(ControlId control) const;
+    std::string_view advisedDescription() const { return layout_.advisedDescription; }
 
     // Every text the form writes to a control, also one it already holds.
     void textWritten(ControlId control, std::string_view text);
@@ -77,6 +82,7 @@ private:
     // What a control shows, after its caption if it has one; empty for a blank control.
     std::string reading(std::size_t control) const;
     void adviseButton(std::optional<std::size_t> button);
+    const ButtonWords* wordsOf(std::optional<std::size_t> button) const;
     void sayAdvice();
 
     const Layout& layout_;

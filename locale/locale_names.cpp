@@ -1,5 +1,6 @@
 #include "locale/locale_names.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -17,11 +18,45 @@ std::string firstSet(std::initializer_list<const char*> variables) {
     return {};
 }
 
+// Adds "ll_CC" and "ll" of a name "ll_CC.codeset@modifier", each once.
+void addLanguagesOf(std::string_view name, std::vector<std::string>& languages) {
+    const std::string_view withoutExtras = name.substr(0, name.find_first_of(".@"));
+    const std::string_view language = withoutExtras.substr(0, withoutExtras.find('_'));
+    for (const std::string_view candidate : {withoutExtras, language}) {
+        if (!candidate.empty() &&
+            std::find(languages.begin(), languages.end(), candidate) == languages.end()) {
+            languages.emplace_back(candidate);
+        }
+    }
+}
+
 }  // namespace
 
 LocaleNames localeNamesFromEnvironment() {
     return {firstSet({"LC_ALL", "LC_NUMERIC", "LANG"}),
             firstSet({"LC_ALL", "LC_MONETARY", "LANG"})};
+}
+
+std::vector<std::string> messageLanguages(std::string_view language, std::string_view locale) {
+    std::vector<std::string> languages;
+    if (locale == "C" || locale == "POSIX") {
+        return languages;
+    }
+    while (!language.empty()) {
+        const std::size_t colon = language.find(':');
+        addLanguagesOf(language.substr(0, colon), languages);
+        language =
+            colon == std::string_view::npos ? std::string_view{} : language.substr(colon + 1);
+    }
+    // "C.UTF-8" is the C locale with another codeset: it names no language of its own.
+    if (!locale.starts_with("C.")) {
+        addLanguagesOf(locale, languages);
+    }
+    return languages;
+}
+
+std::vector<std::string> messageLanguagesFromEnvironment() {
+    return messageLanguages(firstSet({"LANGUAGE"}), firstSet({"LC_ALL", "LC_MESSAGES", "LANG"}));
 }
 
 }  // namespace korvo

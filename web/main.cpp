@@ -1,12 +1,59 @@
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "forms/web/runtime.h"
 #include "locale/intl_locale.h"
+#include "po/embedded_catalogs.h"
+#include "window/catalog.h"
 #include "window/game_window.h"
+#include "window/messages.h"
+
+extern "C" {
+// In language.js: the browser's first language as gettext names it ("de_DE"), and the language
+// the page's words are in.
+char* korvo_first_language();
+void korvo_set_page_language(const char* language);
+}
+
+namespace {
+
+struct PageWords {
+    korvo::Catalog catalog;
+    std::string language;  // of the catalog; empty for the English texts
+};
+
+// The catalog of the browser's first language, by its language and region and then by its
+// language alone; the English texts where the page carries neither.
+PageWords wordsOfBrowser() {
+    const std::unique_ptr<char, decltype(&std::free)> first(korvo_first_language(), &std::free);
+    const std::string_view wanted(first.get());
+    for (const std::string_view candidate : {wanted, wanted.substr(0, wanted.find('_'))}) {
+        for (const korvo::EmbeddedCatalog& catalog : korvo::embeddedCatalogs()) {
+            if (catalog.language == candidate) {
+                if (auto words = korvo::Catalog::fromMo(catalog.bytes)) {
+                    return {*std::move(words), std::string(catalog.language)};
+                }
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 int main() {
-    constexpr forms::web::ClosingNotice notice{"The game has been closed.", "Open it again"};
+    const PageWords words = wordsOfBrowser();
+    const forms::web::ClosingNotice notice{words.catalog.text(korvo::Message::GameClosed),
+                                           words.catalog.text(korvo::Message::OpenAgain)};
     forms::web::Runtime runtime(notice);
     const korvo::IntlLocale locale = korvo::IntlLocale::fromBrowser();
-    korvo::frmKorvo window(runtime, locale);
+    // After the locale, which gives the page the tag of its money and numbers.
+    if (!words.language.empty()) {
+        korvo_set_page_language(words.language.c_str());
+    }
+    korvo::frmKorvo window(runtime, locale, words.catalog);
     runtime.run(window);
     return 0;
 }

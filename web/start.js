@@ -6,11 +6,21 @@
   var host = document.getElementById('korvo');
   var failed = false;
 
+  // The sentences in the browser's first language, by language and region and then by language;
+  // in English where the page has neither.
+  function failureSentences() {
+    var first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    var name = first.replace('-', '_');
+    return document.getElementById('korvo-failures-' + name) ||
+           document.getElementById('korvo-failures-' + name.split('_')[0]) ||
+           document.getElementById('korvo-failures');
+  }
+
   function fail(failure, error) {
     if (error !== undefined) console.error(error);
     if (failed) return;
     failed = true;
-    var sentence = document.getElementById('korvo-failures').content
+    var sentence = failureSentences().content
                        .querySelector('[data-failure="' + failure + '"]').cloneNode(true);
     sentence.setAttribute('role', 'alert');
     host.replaceChildren(sentence);

@@ -19,25 +19,76 @@ using market::Money;
 using std::chrono::milliseconds;
 
 namespace {
-constexpr std::string_view introText =
-    "Imagine an A.I. program advises you to buy or sell. You choose the number of units based on "
-    "the size of the spread in your favor.";
-constexpr std::string_view timeLeftPrefix = "Time Left: ";
-constexpr std::string_view timeLeftSuffix = " sec";
-constexpr std::string_view stoppedLine = "Time Left:  0 ";
-constexpr std::string_view spreadLinePrefix = "Bid Ask Spread  =  ";
-constexpr std::string_view unitBoxProblem = "Enter a number of units";
 constexpr int startingSeconds = 60;
+constexpr std::string_view figure = "%s";
+
+// The catalog's text for an English source text; a text that is no message stays as it is.
+std::string_view translated(const Catalog& words, std::string_view english) {
+    for (const MessageRow& message : messages) {
+        if (message.english == english) {
+            return words.text(message.id);
+        }
+    }
+    return english;
+}
+
+// The same for a text that may be a message with its figure filled in ("Time Left: 60 sec").
+std::string translatedFilled(const Catalog& words, std::string_view english) {
+    for (const MessageRow& message : messages) {
+        const std::size_t at = message.english.find(figure);
+        if (at == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view before = message.english.substr(0, at);
+        const std::string_view after = message.english.substr(at + figure.size());
+        if (english.size() >= before.size() + after.size() && english.starts_with(before) &&
+            english.ends_with(after)) {
+            return words.filled(
+                message.id,
+                english.substr(before.size(), english.size() - before.size() - after.size()));
+        }
+    }
+    return std::string(translated(words, english));
+}
+
 // Start and Stop empty the quote displays bid side first, a deal ask side first.
 constexpr std::array bidSideFirst{lblBidPrice, lblBidUnits, lblAskPrice, lblAskUnits};
 constexpr std::array askSideFirst{lblAskPrice, lblAskUnits, lblBidPrice, lblBidUnits};
 }  // namespace
 
-frmKorvo::frmKorvo(forms::Runtime& runtime, const market::Locale& locale)
-    : runtime_(runtime), locale_(locale) {}
+frmKorvo::frmKorvo(forms::Runtime& runtime, const market::Locale& locale, const Catalog& words)
+    : runtime_(runtime),
+      locale_(locale),
+      words_(words),
+      controls_(detail::controls),
+      spoken_(detail::spoken),
+      buttonWords_(detail::buttonWords),
+      layout_(korvo::layout) {
+    // A row shows the translation of its design text, and a spoken row waits for the translation
+    // of its text.
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        controlTexts_[i] = translatedFilled(words, controls_[i].text);
+        controls_[i].text = controlTexts_[i];
+    }
+    for (std::size_t i = 0; i < spoken_.size(); ++i) {
+        spokenTexts_[i] = translatedFilled(words, spoken_[i].text);
+        spoken_[i].text = spokenTexts_[i];
+    }
+    for (forms::ButtonWords& phrases : buttonWords_) {
+        phrases.textBoxName = translated(words, phrases.textBoxName);
+        phrases.frameName = translated(words, phrases.frameName);
+        phrases.advised = translated(words, phrases.advised);
+    }
+    layout_.controls = controls_;
+    layout_.spoken = spoken_;
+    layout_.buttonWords = buttonWords_;
+    layout_.advisedDescription = translated(words, layout_.advisedDescription);
+    constexpr std::string_view longestSeconds = "-32768";
+    timeLeftLine_.reserve(words.text(Message::TimeLeft).size() + longestSeconds.size());
+}
 
 const forms::Layout& frmKorvo::layout() const {
-    return korvo::layout;
+    return layout_;
 }
 
 void frmKorvo::load() {
@@ -83,7 +134,7 @@ void frmKorvo::changed(forms::ControlId control) {
 void frmKorvo::Form_Load() {
     runtime_.reseedRandom();
     state_.TimeLeft = startingSeconds;
-    runtime_.setText(Label5, introText);
+    runtime_.setText(Label5, words_.text(Message::Intro));
     runtime_.setTimerEnabled(tmrAsk, false);
     runtime_.setTimerEnabled(tmrBid, false);
     runtime_.setTimerEnabled(tmrClock, false);
@@ -153,12 +204,8 @@ void frmKorvo::tmrBid_Timer() {
 void frmKorvo::Label7_Change() {
     const market::SpreadValue spread = market::parseSpread(runtime_.text(Label7), locale_);
     state_.Spread = spread;
-    const std::string number = market::plainText(spread, locale_);
-    std::string line;
-    line.reserve(spreadLinePrefix.size() + number.size());
-    line += spreadLinePrefix;
-    line += number;
-    runtime_.setText(Label8, line);
+    runtime_.setText(Label8,
+                     words_.filled(Message::SpreadLine, market::plainText(spread, locale_)));
     switch (market::adviceOf(spread)) {
         case market::Advice::BuyAdvised:
             runtime_.setBackColour(Shape1, colour::adviceGreen);
@@ -229,20 +276,17 @@ void frmKorvo::stopGame() {
         runtime_.setTimerEnabled(timer, false);
     }
     state_.TimeLeft = 0;
-    runtime_.setText(lblTimeLeft, stoppedLine);
+    runtime_.setText(lblTimeLeft, words_.text(Message::StoppedLine));
 }
 
-// The line is put together on the stack: it is too long for a string to hold without an
-// allocation, and it is written every second.
+// The line is written every second: it is put together in storage the window keeps.
 void frmKorvo::writeTimeLeft() {
-    const std::string seconds = market::counterText(state_.TimeLeft);
-    constexpr std::size_t longestSeconds = 6;  // "-32768"
-    std::array<char, timeLeftPrefix.size() + longestSeconds + timeLeftSuffix.size()> line;
-    char* end = std::copy(timeLeftPrefix.begin(), timeLeftPrefix.end(), line.data());
-    end = std::copy(seconds.begin(), seconds.end(), end);
-    end = std::copy(timeLeftSuffix.begin(), timeLeftSuffix.end(), end);
-    runtime_.setText(lblTimeLeft,
-                     std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
+    const std::string_view line = words_.text(Message::TimeLeft);
+    const std::size_t at = line.find(figure);
+    timeLeftLine_.assign(line.substr(0, at));
+    timeLeftLine_ += market::counterText(state_.TimeLeft);
+    timeLeftLine_ += line.substr(at + figure.size());
+    runtime_.setText(lblTimeLeft, timeLeftLine_);
 }
 
 void frmKorvo::emptyQuoteDisplays(std::span<const forms::ControlId> inOrder) {
@@ -268,7 +312,8 @@ const std::optional<Money>& frmKorvo::readUnitBox(forms::ControlId unitBox) {
 
 void frmKorvo::showUnitBoxProblem(forms::ControlId unitBox) {
     const bool usable = readUnitBox(unitBox).has_value();
-    runtime_.setInputProblem(unitBox, usable ? std::string_view{} : unitBoxProblem);
+    runtime_.setInputProblem(unitBox,
+                             usable ? std::string_view{} : words_.text(Message::UnitBoxProblem));
 }
 
 }  // namespace korvo

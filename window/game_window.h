@@ -4,6 +4,7 @@
 // reacts to; each handler is a fixed list of steps, and their order matters wherever a pump, a
 // pause or a write to the hidden spread carrier Label7 sits between them.
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,12 +12,20 @@
 #include "forms/runtime.h"
 #include "market/game_state.h"
 #include "market/locale.h"
+#include "window/catalog.h"
+#include "window/layout.h"
 
 namespace korvo {
 
 class frmKorvo final : public forms::Form {
 public:
-    frmKorvo(forms::Runtime& runtime, const market::Locale& locale);
+    // The catalog gives the window's words; it must outlive the window, as the locale must.
+    frmKorvo(forms::Runtime& runtime, const market::Locale& locale,
+             const Catalog& words = Catalog::english());
+    frmKorvo(forms::Runtime& runtime, const market::Locale& locale, Catalog&& words) = delete;
+    // The layout it gives the runtime points into the window itself.
+    frmKorvo(const frmKorvo&) = delete;
+    frmKorvo& operator=(const frmKorvo&) = delete;
 
     const forms::Layout& layout() const override;
     void load() override;
@@ -57,9 +66,18 @@ private:
 
     forms::Runtime& runtime_;
     const market::Locale& locale_;
+    const Catalog& words_;
     market::GameState state_;
     UnitBoxReading askUnitBox_;
     UnitBoxReading bidUnitBox_;
+    // The layout in the catalog's language, and the texts its rows show and wait for.
+    std::array<std::string, detail::controls.size()> controlTexts_;
+    std::array<std::string, detail::spoken.size()> spokenTexts_;
+    std::array<forms::ControlRow, detail::controls.size()> controls_;
+    std::array<forms::SpokenRow, detail::spoken.size()> spoken_;
+    std::array<forms::ButtonWords, detail::buttonWords.size()> buttonWords_;
+    forms::Layout layout_;
+    std::string timeLeftLine_;  // kept, so that the line written every second reuses its storage
 };
 
 }  // namespace korvo

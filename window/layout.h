@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "forms/layout.h"
+#include "window/messages.h"
 
 namespace korvo {
 
@@ -96,12 +97,21 @@ inline constexpr std::array<forms::SpokenRow, 4> spoken{{
     {"lblTimeLeft", "", "Time Left: 30 sec"},
     {"lblTimeLeft", "", "Time Left: 10 sec"},
 }};
+
+inline constexpr std::array<forms::ButtonWords, 2> buttonWords{{
+    {"cmdBuy", messageRow(Message::UnitsToBuy).english, messageRow(Message::BuyFrame).english,
+     messageRow(Message::BuyAdvised).english},
+    {"cmdSell", messageRow(Message::UnitsToSell).english, messageRow(Message::SellFrame).english,
+     messageRow(Message::SellAdvised).english},
+}};
 }  // namespace detail
 
+// The window in English; frmKorvo gives the runtimes a copy in the catalog's language.
 // clang-format off
 inline constexpr forms::Layout layout{
     "Korvo", detail::teal, 9750, 7245, detail::controls, detail::timers, detail::spoken,
     "tmrEndOfGame",  // the game is in play while its end is coming
+    detail::buttonWords, messageRow(Message::Advised).english,
 };
 // clang-format on
 
@@ -139,6 +149,18 @@ consteval bool spokenRowsNameRows() {
 static_assert(spokenRowsNameRows(),
               "every spoken row names a control, and a timer and a display if any; the play "
               "timer is a timer");
+consteval bool messagesNameRows() {
+    for (const MessageRow& row : messages) {
+        if (!row.control.empty()) {
+            controlNamed(row.control);
+        }
+    }
+    for (const forms::ButtonWords& words : buttonWords) {
+        controlNamed(words.button);
+    }
+    return true;
+}
+static_assert(messagesNameRows(), "every message that stands in a control names one");
 }  // namespace detail
 
 namespace control {

@@ -27,11 +27,10 @@ AccessibleTexts::AccessibleTexts(QWidget* window, const Layout& layout,
       narration_(layout, toBgr(windowBack), *this) {
     for (std::size_t index = 0; index < layout.controls.size(); ++index) {
         const ControlId id{index};
-        if (const std::string units = narration_.unitBoxName(id); !units.empty()) {
-            controls_[index]->setAccessibleName(toQString(units));
-        } else if (const std::optional<std::size_t> button = narration_.framedButtonOf(id)) {
-            controls_[index]->setAccessibleName(
-                toQString(shownCaption(layout.controls[*button].text) + " frame"));
+        for (const std::string_view name : {narration_.textBoxName(id), narration_.frameName(id)}) {
+            if (!name.empty()) {
+                controls_[index]->setAccessibleName(toQString(name));
+            }
         }
     }
 }
@@ -51,7 +50,9 @@ QString AccessibleTexts::name(const QWidget* control) const {
 
 QString AccessibleTexts::description(const QWidget* control) const {
     const std::optional<std::size_t> index = indexOf(control);
-    return index && narration_.isAdvised(ControlId{*index}) ? QStringLiteral("advised") : QString();
+    return index && narration_.isAdvised(ControlId{*index})
+               ? toQString(narration_.advisedDescription())
+               : QString();
 }
 
 void AccessibleTexts::inputProblemChanged(ControlId textBox, const QString& reason) {

@@ -23,8 +23,8 @@ QString withoutAccessKey(const QString& caption);
 // screen reader unasked, by the rules of forms::Narration:
 // - a value display is named by its caption followed by the value, so that a reader that
 //   presents the label says both;
-// - a text box is named after the button it serves, a frame after the button it frames; a lit
-//   frame and its button are described as "advised";
+// - a text box and a frame take the names that the words of the button they serve give them; a
+//   lit frame and its button take the layout's advised description;
 // - every other control keeps Qt's own name: a label's text, a button's caption without its '&'.
 //
 // Descriptions change without a change event: Qt 6.4 sends the event with an object path in place

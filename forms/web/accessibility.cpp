@@ -9,15 +9,16 @@ namespace forms::web {
 Accessibility::Accessibility(const Layout& layout, BgrColour windowBack)
     : narration_(layout, windowBack, *this) {
     for (std::size_t index = 0; index < layout.controls.size(); ++index) {
-        names_.push_back(narration_.unitBoxName(ControlId{index}));
+        names_.emplace_back(narration_.textBoxName(ControlId{index}));
     }
 }
 
 void Accessibility::backColourChanged(ControlId control, BgrColour colour) {
     narration_.backColourChanged(control, colour);
     if (const std::optional<std::size_t> button = narration_.framedButtonOf(control)) {
-        forms_web_set_description(*button,
-                                  narration_.isAdvised(ControlId{*button}) ? "advised" : "");
+        const std::string description(
+            narration_.isAdvised(ControlId{*button}) ? narration_.advisedDescription() : "");
+        forms_web_set_description(*button, description.c_str());
     }
 }
 

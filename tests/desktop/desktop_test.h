@@ -21,9 +21,11 @@
 
 class DesktopTest : public testing::Test {
 protected:
-    void startWith(korvo::IcuLocale locale) {
+    // The catalog must outlive the test's window.
+    void startWith(korvo::IcuLocale locale,
+                   const korvo::Catalog& words = korvo::Catalog::english()) {
         locale_ = std::make_unique<korvo::IcuLocale>(std::move(locale));
-        game_ = std::make_unique<korvo::frmKorvo>(app, *locale_);
+        game_ = std::make_unique<korvo::frmKorvo>(app, *locale_, words);
         app.start(*game_);
     }
 

@@ -4,7 +4,9 @@
 #   refusal_test.sh BINARY
 set -uo pipefail
 binary=$1
-seconds=5
+# A refusal comes at once; the bound only stops a game that starts after all, and is generous
+# because a sanitizer build under a loaded ctest --parallel can take seconds to start.
+seconds=30
 failures=0
 
 # expect STATUS LINE_PATTERN VARIABLE=VALUE...: the game, in a bare environment with the given

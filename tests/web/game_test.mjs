@@ -8,6 +8,7 @@ import {fileURLToPath} from 'node:url';
 import {openPage, serve} from './browser.mjs';
 
 const source = fileURLToPath(new URL('../../window/layout.h', import.meta.url));
+const poDir = fileURLToPath(new URL('../../po/', import.meta.url));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The rows of window/layout.h, read from the table itself so that the test cannot drift from it.
@@ -35,6 +36,49 @@ export function layoutTable() {
           unitBoxLength: +text.match(/unitBoxLength = (\d+);/)[1],
           adviceGreen: colours.adviceGreen};
 }
+
+// The entries of a gettext catalog or template: the translator's notes, the English and its
+// translation.
+function readPo(file) {
+  const unquote = (lines) => lines.map((l) => JSON.parse(l.replace(/^msg(id|str) /, ''))).join('');
+  const entries = [];
+  for (const block of readFileSync(file, 'utf8').split(/\n\n+/)) {
+    const lines = block.split('\n').filter((l) => l !== '');
+    const id = lines.findIndex((l) => l.startsWith('msgid '));
+    const str = lines.findIndex((l) => l.startsWith('msgstr '));
+    if (id < 0 || str < 0) continue;
+    entries.push({notes: lines.filter((l) => l.startsWith('#.')).join(' '),
+                  english: unquote(lines.slice(id, str)), translation: unquote(lines.slice(str))});
+  }
+  return entries.filter((e) => e.english !== '');
+}
+
+// The words of one language of po/: say(english) gives the text the page should show, a text
+// with a figure included ("Time Left: 60 sec"); fill(english, figure) a text with its "%s" filled.
+function wordsOf(language) {
+  const entries = language ? readPo(`${poDir}${language}.po`) : readPo(`${poDir}korvo.pot`);
+  const translation = new Map(entries.map((e) => [e.english, e.translation || e.english]));
+  const fill = (english, figure) => (translation.get(english) ?? english).replace('%s', figure);
+  const templates = entries.filter((e) => e.english.includes('%s'));
+  const escape = (t) => t.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  const say = (english) => {
+    if (translation.has(english)) return translation.get(english);
+    for (const t of templates) {
+      const m = english.match(new RegExp(`^${t.english.split('%s').map(escape).join('(.*)')}$`));
+      if (m) return fill(t.english, m[1]);
+    }
+    return english;
+  };
+  // The control each text stands in, as the template's note names it.
+  const placed = readPo(`${poDir}korvo.pot`).map((e) => ({
+    english: e.english, control: (e.notes.match(/ px \((\w+)\)/) || [])[1]})).filter((e) => e.control);
+  return {say, fill, placed};
+}
+
+const pageLanguages = [
+  {tag: 'de-DE', po: 'de'}, {tag: 'fr-FR', po: 'fr'}, {tag: 'es-ES', po: 'es'},
+  {tag: 'pt-BR', po: 'pt_BR'}, {tag: 'it-IT', po: 'it'},
+];
 
 export class Checks {
   constructor() { this.failures = 0; }
@@ -72,11 +116,34 @@ async function saidSoon(page, test) {
   return (await said()).filter(test);
 }
 
+// Whether a control's text shows whole, run in the page: a label's text is its span and must not
+// overflow it; a box's must not scroll; a button's caption must lie inside the button's border.
+function textFits(e) {
+  const r = e.getBoundingClientRect();
+  const zoom = e.offsetWidth ? r.width / e.offsetWidth : 1;
+  const span = e.firstElementChild && e.firstElementChild.tagName === 'SPAN' ? e.firstElementChild : null;
+  if (e.tagName === 'INPUT') {
+    return e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight;
+  }
+  if (e.tagName === 'BUTTON') {
+    const range = document.createRange();
+    range.selectNodeContents(e);
+    const text = range.getBoundingClientRect();
+    const inner = [r.left + e.clientLeft * zoom, r.top + e.clientTop * zoom];
+    return text.width === 0 || (text.left >= inner[0] - 0.5 && text.top >= inner[1] - 0.5 &&
+                                text.right <= inner[0] + e.clientWidth * zoom + 0.5 &&
+                                text.bottom <= inner[1] + e.clientHeight * zoom + 0.5);
+  }
+  return (!span || (span.offsetWidth <= e.clientWidth && span.offsetHeight <= e.clientHeight)) &&
+         e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight;
+}
+
 // Each control of the window as the page draws it: its rectangle from the window's top left, in
 // CSS pixels (a text box's drawn edge, inside the border that widens what a tap reaches), whether
 // its text fits, and its colours and face.
 export function measureWindow(page) {
-  return page.evaluate(() => {
+  return page.evaluate((fitsSource) => {
+    const textFits = eval(`(${fitsSource})`);
     const window = document.querySelector('.korvo-window');
     const frame = window.getBoundingClientRect();
     const all = {};
@@ -89,24 +156,7 @@ export function measureWindow(page) {
       const drawn = e.tagName === 'INPUT'
           ? [r.left + reach[0], r.top + reach[1], r.width - 2 * reach[0], r.height - 2 * reach[1]]
           : [r.left, r.top, r.width, r.height];
-      const span = e.firstElementChild && e.firstElementChild.tagName === 'SPAN' ? e.firstElementChild : null;
-      // A label's text is its span and must not overflow it; a box's must not scroll; a
-      // button's caption must lie inside the button's border.
-      let fits;
-      if (e.tagName === 'INPUT') {
-        fits = e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight;
-      } else if (e.tagName === 'BUTTON') {
-        const range = document.createRange();
-        range.selectNodeContents(e);
-        const text = range.getBoundingClientRect();
-        const inner = [r.left + e.clientLeft * zoom, r.top + e.clientTop * zoom];
-        fits = text.width === 0 || (text.left >= inner[0] - 0.5 && text.top >= inner[1] - 0.5 &&
-                                    text.right <= inner[0] + e.clientWidth * zoom + 0.5 &&
-                                    text.bottom <= inner[1] + e.clientHeight * zoom + 0.5);
-      } else {
-        fits = (!span || (span.offsetWidth <= e.clientWidth && span.offsetHeight <= e.clientHeight)) &&
-               e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight;
-      }
+      const fits = textFits(e);
       all[e.dataset.name] = {
         element: e.tagName,
         rect: [drawn[0] - frame.left, drawn[1] - frame.top, drawn[2], drawn[3]].map((v) => +v.toFixed(2)),
@@ -122,13 +172,13 @@ export function measureWindow(page) {
             windowBack: getComputedStyle(window).backgroundColor,
             focused: document.activeElement.dataset.name,
             fontsLoaded: [...document.fonts].filter((f) => f.status === 'loaded').length};
-  });
+  }, textFits.toString());
 }
 
 // The window drawn as the table has it, at the given scale of its CSS size: every shown control
 // at its row's twips / 15 times the scale (to a layout unit at 1:1, half a pixel scaled), in its
-// colours and face, with its text whole.
-export async function theWindowIsTheTable(page, table, check, scale = 1) {
+// colours and face, with its text whole, in the words of po/ that words gives.
+export async function theWindowIsTheTable(page, table, check, scale = 1, words = wordsOf(null)) {
   const seen = await measureWindow(page);
   const slack = scale === 1 ? 0.01 : 0.5;
   const near = (got, wanted) => got.length === wanted.length &&
@@ -146,14 +196,118 @@ export async function theWindowIsTheTable(page, table, check, scale = 1) {
     check.that(near(control.rect, expected), `${row.name} stands at its row's twips / 15`,
                `got ${control.rect}, expected ${expected}`);
     if (row.back && row.kind !== 'Shape') check.equal(control.back, row.back, `${row.name}'s back colour`);
-    if (row.text) check.equal(control.text, row.text.replace('&', ''), `${row.name}'s text`);
+    if (row.text) check.equal(control.text, words.say(row.text).replace('&', ''), `${row.name}'s text`);
     check.that(control.fits, `${row.name}'s text fits`);
     check.that(control.family.startsWith('"Liberation Sans"'), `${row.name} is set in Liberation Sans`);
   }
   const intro = await textOf(page, 'Label5');
-  check.that(intro.startsWith('Imagine'), 'the introduction shows after load', intro);
+  check.equal(intro, words.say(introduction), 'the introduction shows after load');
   check.that(seen.all.Label5.fits, 'the introduction fits its label');
   return seen;
+}
+
+const introduction = 'Imagine an A.I. program advises you to buy or sell. You choose the number ' +
+                     'of units based on the size of the spread in your favor.';
+
+// Every text of the language measured where it stands, in the page's font: each is written into
+// its control as the runtime writes it, measured and taken out again. The time-left line is
+// tried at every count of a game, the spread line at its widest figures.
+async function everyTextFits(page, words, check, what) {
+  const cut = await textsCut(page, words);
+  check.that(cut.tried > 60, `${what}: the texts are read from the catalog`, `${cut.tried} texts`);
+  check.equal(cut.texts, [], `${what}: every text shows whole where it stands`);
+}
+
+// The texts of the language that do not show whole where they stand, of how many tried.
+async function textsCut(page, words) {
+  const tried = [];
+  for (const {english, control} of words.placed) {
+    if (english === 'Time Left: %s sec') {
+      for (let s = 60; s >= -1; --s) tried.push({control, text: words.fill(english, String(s))});
+    } else if (english.includes('%s')) {
+      for (const figure of ['-94.9999', '-94,9999']) tried.push({control, text: words.fill(english, figure)});
+    } else {
+      tried.push({control, text: words.say(english)});
+    }
+  }
+  const cut = await page.evaluate((tried, fitsSource) => {
+    const textFits = eval(`(${fitsSource})`);
+    return tried.filter(({control, text}) => {
+      const e = document.querySelector(`[data-name="${control}"]`);
+      const span = e.firstElementChild && e.firstElementChild.tagName === 'SPAN' ? e.firstElementChild : null;
+      const target = span || e;
+      const kept = [...target.childNodes];
+      target.textContent = text.replace('&', '');
+      const fits = textFits(e);
+      target.replaceChildren(...kept);
+      return !fits;
+    });
+  }, tried, textFits.toString());
+  return {texts: cut, tried: tried.length};
+}
+
+// The check itself: over-long translations planted in the German words are found where they
+// stand, and only there.
+async function aPlantedTranslationIsCut(page, check) {
+  const de = wordsOf('de');
+  const planted = {'&Sell': '&Weiterverkaufen', 'Asking Price': 'Angebotener Briefkurs',
+                   'Time Left: %s sec': 'Verbleibende Spielzeit: %s Sek.'};
+  const say = (english) => planted[english] ?? de.say(english);
+  const fill = (english, figure) => (planted[english] ?? de.fill(english, '%s')).replace('%s', figure);
+  const cut = await textsCut(page, {say, fill, placed: de.placed});
+  check.equal([...new Set(cut.texts.map((t) => t.control))].sort(), ['Label1', 'cmdSell', 'lblTimeLeft'],
+              'the planted translations are cut where they stand');
+}
+
+// A game in German: the words, the access key of Kaufen, the spoken words and the end.
+async function aGermanGame(browser, url, check) {
+  const de = wordsOf('de');
+  const page = await openPage(browser, url, {languages: ['de-DE', 'en-US']});
+  check.equal(await page.evaluate(() => document.documentElement.lang), 'de-DE', 'the page says it is German');
+  await theWindowIsTheTable(page, layoutTable(), check, 1, de);
+  check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.getAttribute('aria-label'))),
+              [de.say('Units to buy'), de.say('Units to sell')], 'the unit boxes have German names');
+  await page.evaluate(() => {
+    const announcer = document.querySelector('.korvo-announcer[aria-live="polite"]');
+    window.korvoSpoken = [];
+    new MutationObserver(() => window.korvoSpoken.push(announcer.textContent))
+        .observe(announcer, {childList: true, characterData: true, subtree: true});
+  });
+  await page.click('[data-name="Command3"]');
+  check.equal(await textOf(page, 'lblTimeLeft'), de.fill('Time Left: %s sec', '59'), 'Start in German');
+  await waitText(page, 'lblAskPrice', /\d/, 3000).catch(() => {});
+  check.that((await textOf(page, 'Label8')).startsWith(de.fill('Bid Ask Spread  =  %s', '')),
+             'the spread line in German', await textOf(page, 'Label8'));
+  const advised = await page.evaluate((d) => [...document.querySelectorAll(`[aria-description="${d}"]`)]
+                                           .map((e) => e.dataset.name), de.say('advised'));
+  const spokenAdvice = await saidSoon(page, (t) => / empfohlen$/.test(t));
+  const adviceWords = {cmdBuy: de.say('Buy advised'), cmdSell: de.say('Sell advised')};
+  check.that(advised.length === 0 || spokenAdvice.at(-1) === adviceWords[advised[0]],
+             'the German advice is spoken', `${advised} ${spokenAdvice}`);
+  const before = await textOf(page, 'lblCash');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyK');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction((b) => document.querySelector('[data-name="lblCash"]').textContent !== b,
+                             {timeout: 1000}, before).catch(() => {});
+  const cash = await textOf(page, 'lblCash');
+  check.that(cash !== before, 'Alt+K buys in German', cash);
+  await sleep(300);
+  const spokenCash = (await page.evaluate(() => window.korvoSpoken))
+                         .filter((t) => t.startsWith(de.say('Cash Value Earned')));
+  check.equal(spokenCash.at(-1), `${de.say('Cash Value Earned')} ${cash}`,
+              'the cash is spoken after its German caption');
+  await page.click('[data-name="Command2"]');
+  await page.waitForFunction((t) => document.querySelector('[data-name="lblTimeLeft"]').textContent === t,
+                             {timeout: 1000}, de.say('Time Left:  0 ')).catch(() => {});
+  check.equal(await textOf(page, 'lblTimeLeft'), de.say('Time Left:  0 '), 'Stop in German');
+  await page.click('[data-name="Command1"]');
+  const notice = await page.waitForSelector('#korvo-closed', {timeout: 1000}).catch(() => null);
+  check.equal(notice && await notice.evaluate((e) => [e.querySelector('p').textContent,
+                                                     e.querySelector('button').textContent]),
+              [de.say('The game has been closed.'), de.say('Open it again')], 'Exit says so in German');
+  check.equal(page.errors, [], 'no error on the German page');
+  await page.close();
 }
 
 async function aGame(page, table, check) {
@@ -406,6 +560,19 @@ export async function gameTests(browser, pageDir) {
     for (const language of languages) {
       console.log(`- money and numbers in ${language.tag}`);
       await inLanguage(browser, server.url, language, check);
+    }
+    console.log('- a game in German');
+    await aGermanGame(browser, server.url, check);
+    for (const scale of [1, 2]) {
+      for (const language of [{tag: 'en-US', po: null}, ...pageLanguages]) {
+        console.log(`- the words of ${language.tag} fit at a device scale of ${scale}`);
+        const words = wordsOf(language.po);
+        const page = await openPage(browser, server.url, {languages: [language.tag], scale});
+        await theWindowIsTheTable(page, table, check, 1, words);
+        await everyTextFits(page, words, check, `${language.tag} at scale ${scale}`);
+        if (language.po === 'de') await aPlantedTranslationIsCut(page, check);
+        await page.close();
+      }
     }
     console.log('- a whole game, heard to its end');
     const failed = await wholeGame;

@@ -212,10 +212,13 @@ async function manifestTests(browser, pageDir, table, check) {
   server.close();
 }
 
-// The sentences the page keeps for each way the game cannot run, read from index.html itself.
-function failureSentences(pageDir) {
+// The sentences the page keeps for each way the game cannot run, read from index.html itself: the
+// English ones, or those of a language of the catalogs.
+function failureSentences(pageDir, language = null) {
   const html = readFileSync(join(pageDir, 'index.html'), 'utf8');
-  return Object.fromEntries([...html.matchAll(/<p data-failure="([\w-]+)">([^<]+)<\/p>/g)]
+  const id = language ? `korvo-failures-${language}` : 'korvo-failures';
+  const template = html.match(new RegExp(`<template id="${id}"[^>]*>([^]*?)</template>`));
+  return Object.fromEntries([...(template ? template[1] : '').matchAll(/<p data-failure="([\w-]+)"[^>]*>([^<]+)<\/p>/g)]
                                 .map(([, key, sentence]) => [key, sentence]));
 }
 
@@ -228,13 +231,26 @@ const failures = [
   {what: 'the game fails as it starts', failure: 'not-started',
    before: () => { Intl.NumberFormat = function() { throw new Error('planted: no number format'); }; }},
   {what: 'the game fails in play', failure: 'stopped', inPlay: true},
+  {what: 'no WebAssembly, in German', failure: 'no-webassembly', language: 'de', tags: ['de-AT', 'en-US'],
+   before: () => { delete globalThis.WebAssembly; }},
+  {what: 'the game fails in play, in Brazilian Portuguese', failure: 'stopped', language: 'pt_BR',
+   tags: ['pt-BR'], inPlay: true},
 ];
+const catalogLanguages = readFileSync(new URL('../../po/LINGUAS', import.meta.url), 'utf8')
+                             .split('\n').filter((l) => l && !l.startsWith('#'));
 
 async function failureTests(browser, pageDir, check) {
   const sentences = failureSentences(pageDir);
   check.equal(Object.keys(sentences).sort(), [...new Set(failures.map((f) => f.failure))].sort(),
               'index.html holds a sentence for each failure');
-  for (const {what, failure, before, replace, inPlay} of failures) {
+  for (const language of catalogLanguages) {
+    const translated = failureSentences(pageDir, language);
+    check.equal(Object.keys(translated).sort(), Object.keys(sentences).sort(),
+                `index.html holds a sentence for each failure in ${language}`);
+    check.that(Object.keys(sentences).every((key) => translated[key] !== sentences[key]),
+               `the ${language} sentences are translated`, JSON.stringify(translated));
+  }
+  for (const {what, failure, before, replace, inPlay, language, tags} of failures) {
     console.log(`- ${what}`);
     const server = await serve(pageDir);
     if (replace) server.replace(...replace);
@@ -243,6 +259,12 @@ async function failureTests(browser, pageDir, check) {
     const consoleErrors = [];
     page.on('console', (message) => { if (message.type() === 'error') consoleErrors.push(message.text()); });
     page.on('pageerror', (error) => consoleErrors.push(String(error)));
+    if (tags) {
+      await page.evaluateOnNewDocument((list) => {
+        Object.defineProperty(navigator, 'languages', {get: () => list});
+        Object.defineProperty(navigator, 'language', {get: () => list[0]});
+      }, tags);
+    }
     if (before) await page.evaluateOnNewDocument(before);
     await page.goto(server.url);
     if (inPlay) {
@@ -263,7 +285,8 @@ async function failureTests(browser, pageDir, check) {
         return alert ? getComputedStyle(alert).color : '';
       })(),
     }));
-    check.equal(shown.alerts, [sentences[failure]], `${what}: the page says so in one sentence`);
+    const wanted = language ? failureSentences(pageDir, language)[failure] : sentences[failure];
+    check.equal(shown.alerts, [wanted], `${what}: the page says so in one sentence`);
     check.equal(shown.windows, 0, `${what}: no window is left`);
     check.equal(shown.colour, 'rgb(255, 255, 255)', `${what}: the sentence is in the page's style`);
     check.that(consoleErrors.length > 0, `${what}: the console keeps the error`);

@@ -34,7 +34,7 @@ std::string describe(forms::Paint paint) {
 
 }  // namespace
 
-SimWindow::SimWindow() {
+SimWindow::SimWindow(const korvo::Catalog& words) : window(recorder, locale, words) {
     sim.start(window);
 }
 

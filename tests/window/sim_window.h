@@ -18,15 +18,16 @@ namespace window_test {
 
 class SimWindow {
 public:
-    // Starts the window at virtual time 0.
-    SimWindow();
+    // Starts the window at virtual time 0, in the catalog's words.
+    explicit SimWindow(const korvo::Catalog& words = korvo::Catalog::english());
+    explicit SimWindow(korvo::Catalog&& words) = delete;  // the window keeps the catalog's words
     SimWindow(const SimWindow&) = delete;
     SimWindow& operator=(const SimWindow&) = delete;
 
     forms::sim::Runtime sim;
     RecordingRuntime recorder{sim};
     test_support::FixedLocale locale;
-    korvo::frmKorvo window{recorder, locale};
+    korvo::frmKorvo window;
 
     const market::GameState& state() const { return window.state(); }
     std::string text(forms::ControlId control) const { return sim.text(control); }

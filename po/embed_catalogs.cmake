@@ -1,0 +1,17 @@
+# Writes OUTPUT, a C++ source that holds FOLDER/<language>/LC_MESSAGES/korvo.mo of each of
+# LANGUAGES as bytes, for embeddedCatalogs().
+set(source "#include \"po/embedded_catalogs.h\"\n\n#include <array>\n\nnamespace korvo {\n\nnamespace {\n")
+set(entries "")
+set(index 0)
+foreach(language IN LISTS LANGUAGES)
+  file(READ "${FOLDER}/${language}/LC_MESSAGES/korvo.mo" hex HEX)
+  file(SIZE "${FOLDER}/${language}/LC_MESSAGES/korvo.mo" size)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND source "constexpr char catalog${index}[] = {${bytes}};\n")
+  string(APPEND entries "    EmbeddedCatalog{\"${language}\", std::string_view(catalog${index}, ${size})},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+list(LENGTH LANGUAGES count)
+string(APPEND source "\nconstexpr std::array<EmbeddedCatalog, ${count}> catalogs{{\n${entries}}};\n\n}  // namespace\n\n")
+string(APPEND source "std::span<const EmbeddedCatalog> embeddedCatalogs() {\n    return catalogs;\n}\n\n}  // namespace korvo\n")
+file(WRITE "${OUTPUT}" "${source}")

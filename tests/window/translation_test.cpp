@@ -1,0 +1,226 @@
+// The window in another language: the catalog's reading of .mo files, the translations it will
+// not take, and the German window on the virtual clock, whose every word comes from its catalog.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/narration.h"
+#include "market/money.h"
+#include "tests/support/built_catalogs.h"
+#include "tests/window/sim_window.h"
+#include "window/catalog.h"
+#include "window/layout.h"
+#include "window/messages.h"
+
+namespace {
+
+using korvo::Catalog;
+using korvo::Message;
+using market::Money;
+using window_test::SimWindow;
+using namespace korvo::control;
+
+// A .mo file as msgfmt lays it out: the header, the originals' table, the translations' table,
+// then the strings, each followed by a NUL.
+std::string moFile(const std::vector<std::pair<std::string, std::string>>& entries,
+                   bool bigEndian) {
+    std::string file;
+    const auto word = [&](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            const int shift = bigEndian ? 8 * (3 - i) : 8 * i;
+            file += static_cast<char>((value >> shift) & 0xFFu);
+        }
+    };
+    const auto count = static_cast<std::uint32_t>(entries.size());
+    const std::uint32_t originals = 28;
+    const std::uint32_t translations = originals + 8 * count;
+    std::uint32_t offset = translations + 8 * count;
+    word(0x950412DEu);
+    word(0);
+    word(count);
+    word(originals);
+    word(translations);
+    word(0);
+    word(0);
+    std::string strings;
+    for (const bool translated : {false, true}) {
+        for (const auto& [english, translation] : entries) {
+            const std::string& text = translated ? translation : english;
+            word(static_cast<std::uint32_t>(text.size()));
+            word(offset);
+            strings += text + '\0';
+            offset += static_cast<std::uint32_t>(text.size() + 1);
+        }
+    }
+    return file + strings;
+}
+
+TEST(Catalog, ReadsAMoFileOfEitherByteOrder) {
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const auto catalog =
+            Catalog::fromMo(moFile({{"", "Content-Type: text/plain; charset=UTF-8\n"},
+                                    {"&Buy", "&Kaufen"},
+                                    {"Time Left: %s sec", "Noch %s Sekunden"}},
+                                   bigEndian));
+        ASSERT_TRUE(catalog);
+        EXPECT_EQ(catalog->text(Message::Buy), "&Kaufen");
+        EXPECT_EQ(catalog->filled(Message::TimeLeft, "-1"), "Noch -1 Sekunden");
+        EXPECT_EQ(catalog->text(Message::Sell), "&Sell");  // not in the file: English
+    }
+}
+
+TEST(Catalog, RefusesBytesThatAreNoMoFile) {
+    const std::string good = moFile({{"&Buy", "&Kaufen"}}, false);
+    std::string badMagic = good;
+    badMagic[0] = 'x';
+    std::string newRevision = good;
+    newRevision[6] = 2;  // major revision 2
+    std::string offsetOutside = good;
+    offsetOutside[28 + 4 + 3] = '\x7F';  // the original's offset, far beyond the end
+    std::string unterminated = good;
+    unterminated.back() = 'x';
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"shorter than the header", good.substr(0, 12)},
+        {"a wrong magic number", badMagic},
+        {"a revision this reader does not know", newRevision},
+        {"a string beyond the end", offsetOutside},
+        {"a string with no NUL after it", unterminated},
+        {"cut inside the tables", good.substr(0, 40)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        EXPECT_FALSE(Catalog::fromMo(bytes)) << what;
+    }
+    EXPECT_TRUE(Catalog::fromMo(good));
+}
+
+TEST(Catalog, KeepsTheEnglishWhereATranslationCannotStandInForIt) {
+    struct Case {
+        const char* what;
+        Message message;
+        std::string translation;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"a whole translation", Message::TimeLeft, "Noch %s s", "Noch %s s"},
+        {"the figure dropped", Message::TimeLeft, "Noch Sekunden", "Time Left: %s sec"},
+        {"the figure twice", Message::TimeLeft, "%s: noch %s s", "Time Left: %s sec"},
+        {"a figure of another kind", Message::TimeLeft, "Noch %d s", "Time Left: %s sec"},
+        {"a figure where the English has none", Message::Start, "%s", "Start"},
+        {"a stray percent sign", Message::SpreadLine, "Spanne %s %", "Bid Ask Spread  =  %s"},
+        {"an empty translation", Message::Stop, "", "Stop"},
+    };
+    for (const Case& c : cases) {
+        const Catalog::Entry entry{korvo::messageRow(c.message).english, c.translation};
+        EXPECT_EQ(Catalog::fromEntries({&entry, 1}).text(c.message), c.shown) << c.what;
+    }
+}
+
+TEST(TranslatedWindow, InEnglishGivesTheRuntimeTheLayoutAsDesigned) {
+    const SimWindow game;
+    const forms::Layout& given = game.window.layout();
+    const forms::Layout& designed = korvo::layout;
+    ASSERT_EQ(given.controls.size(), designed.controls.size());
+    for (std::size_t i = 0; i < designed.controls.size(); ++i) {
+        EXPECT_EQ(given.controls[i].text, designed.controls[i].text) << designed.controls[i].name;
+    }
+    ASSERT_EQ(given.buttonWords.size(), designed.buttonWords.size());
+    for (std::size_t i = 0; i < designed.buttonWords.size(); ++i) {
+        EXPECT_EQ(given.buttonWords[i].textBoxName, designed.buttonWords[i].textBoxName);
+        EXPECT_EQ(given.buttonWords[i].frameName, designed.buttonWords[i].frameName);
+        EXPECT_EQ(given.buttonWords[i].advised, designed.buttonWords[i].advised);
+    }
+    EXPECT_EQ(given.advisedDescription, "advised");
+    ASSERT_EQ(given.spoken.size(), designed.spoken.size());
+    for (std::size_t i = 0; i < designed.spoken.size(); ++i) {
+        EXPECT_EQ(given.spoken[i].text, designed.spoken[i].text) << designed.spoken[i].control;
+    }
+}
+
+// Every word of the German window is its catalog's, and none is the English one.
+TEST(TranslatedWindow, InGermanShowsEveryTextFromTheCatalog) {
+    const Catalog german = builtCatalog("de");
+    const auto de = [&](Message id) { return std::string(german.text(id)); };
+    for (const korvo::MessageRow& row : korvo::messages) {
+        EXPECT_NE(german.text(row.id), row.english) << "untranslated: " << row.english;
+    }
+    SimWindow game(german);
+    const forms::Layout& layout = game.window.layout();
+    const std::vector<std::pair<forms::ControlId, Message>> captions = {
+        {Label1, Message::AskingPrice},
+        {Label2, Message::BiddingPrice},
+        {Label10, Message::CashValueEarned},
+        {cmdBuy, Message::Buy},
+        {cmdSell, Message::Sell},
+        {Command3, Message::Start},
+        {Command2, Message::Stop},
+        {Command1, Message::Exit},
+    };
+    for (const auto& [control, message] : captions) {
+        EXPECT_EQ(layout.controls[control.index].text, de(message));
+    }
+    EXPECT_EQ(layout.controls[lblTimeLeft.index].text, german.filled(Message::TimeLeft, "60"));
+    EXPECT_EQ(layout.buttonWords[0].textBoxName, de(Message::UnitsToBuy));
+    EXPECT_EQ(layout.buttonWords[1].frameName, de(Message::SellFrame));
+    EXPECT_EQ(layout.buttonWords[0].advised, de(Message::BuyAdvised));
+    EXPECT_EQ(layout.advisedDescription, de(Message::Advised));
+    std::vector<std::string> awaited;
+    for (const forms::SpokenRow& row : layout.spoken) {
+        awaited.emplace_back(row.text);
+    }
+    EXPECT_EQ(awaited, (std::vector<std::string>{"", "", german.filled(Message::TimeLeft, "30"),
+                                                 german.filled(Message::TimeLeft, "10")}));
+    EXPECT_EQ(game.text(Label5), de(Message::Intro));
+
+    game.click(Command3);
+    EXPECT_EQ(game.text(lblTimeLeft), german.filled(Message::TimeLeft, "59"));
+    game.playBeat(Money::whole(30), Money::whole(40));
+    EXPECT_EQ(game.text(Label8), german.filled(Message::SpreadLine, "-10"));
+    EXPECT_EQ(game.text(lblTimeLeft), german.filled(Message::TimeLeft, "57"));
+    game.type(txtAsk, "zehn");
+    EXPECT_EQ(game.sim.inputProblem(txtAsk), de(Message::UnitBoxProblem));
+    game.click(Command2);
+    EXPECT_EQ(game.text(lblTimeLeft), de(Message::StoppedLine));
+}
+
+// Alt and the marked letter press a button; in every language Buy and Sell keep one letter each,
+// and no two buttons of the window share one.
+TEST(TranslatedWindow, EveryLanguageGivesBuyAndSellAccessKeysOfTheirOwn) {
+    for (const std::string& language : builtLanguages()) {
+        SCOPED_TRACE(language);
+        const Catalog words = builtCatalog(language);
+        const SimWindow game(words);
+        std::vector<char> letters;
+        for (const forms::ControlRow& row : game.window.layout().controls) {
+            if (row.kind != forms::ControlKind::Button || !row.visible) {
+                continue;
+            }
+            const std::size_t mark = row.text.find('&');
+            if (mark == std::string_view::npos) {
+                continue;
+            }
+            ASSERT_LT(mark + 1, row.text.size()) << row.text;
+            EXPECT_EQ(row.text.find('&', mark + 1), std::string_view::npos) << row.text;
+            const char letter =
+                static_cast<char>(std::tolower(static_cast<unsigned char>(row.text[mark + 1])));
+            EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(letter))) << row.text;
+            EXPECT_EQ(std::count(letters.begin(), letters.end(), letter), 0) << row.text;
+            letters.push_back(letter);
+        }
+        const std::string buy(game.window.layout().controls[cmdBuy.index].text);
+        const std::string sell(game.window.layout().controls[cmdSell.index].text);
+        EXPECT_NE(buy.find('&'), std::string::npos) << buy;
+        EXPECT_NE(sell.find('&'), std::string::npos) << sell;
+        EXPECT_EQ(letters.size(), 2u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+"""Writes the page's index.html with the sentences it shows when the game cannot run in every
+language of the catalogs: after the English template, one template a language, each sentence
+its catalog's translation. A sentence that is no message of a catalog fails the build, so the
+page and the catalogs cannot drift apart.
+
+  translate_page.py INDEX_HTML OUTPUT LANGUAGE=CATALOG.mo ...
+"""
+
+import gettext
+import html
+import re
+import sys
+
+
+def main(template, output, catalogs):
+    page = open(template, encoding='utf-8').read()
+    found = re.search(r'<template id="korvo-failures">\n(.*?)</template>\n', page, re.S)
+    if not found:
+        sys.exit(f'{template} holds no template of the failure sentences')
+    sentences = re.findall(r'<p data-failure="([\w-]+)">([^<]+)</p>', found.group(1))
+    translated = []
+    for language, path in catalogs:
+        with open(path, 'rb') as file:
+            catalog = gettext.GNUTranslations(file)
+        tag = language.replace('_', '-')
+        lines = []
+        for failure, sentence in sentences:
+            english = html.unescape(sentence)
+            translation = catalog.gettext(english)
+            if translation == english:
+                sys.exit(f'{path} has no translation of "{english}"')
+            lines.append(f'<p data-failure="{failure}" lang="{tag}">{html.escape(translation, quote=False)}</p>\n')
+        translated.append(f'<template id="korvo-failures-{language}" lang="{tag}">\n{"".join(lines)}</template>\n')
+    page = page[:found.end()] + ''.join(translated) + page[found.end():]
+    open(output, 'w', encoding='utf-8').write(page)
+
+
+if __name__ == '__main__':
+    if len(sys.argv) < 3 or not all('=' in a for a in sys.argv[3:]):
+        sys.exit(__doc__)
+    main(sys.argv[1], sys.argv[2], [a.split('=', 1) for a in sys.argv[3:]])

@@ -1,0 +1,137 @@
+#pragma once
+
+// Every word the game shows or says, one message each. The English text is the source text and
+// the key of its translation in a gettext catalog (po/); a sentence is one message, with "%s"
+// where a figure goes, so that a translator can put the figure where the language wants it.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace korvo {
+
+enum class Message : std::size_t {
+    Intro,
+    AskingPrice,
+    BiddingPrice,
+    CashValueEarned,
+    Buy,
+    Sell,
+    Start,
+    Stop,
+    Exit,
+    TimeLeft,
+    StoppedLine,
+    SpreadLine,
+    UnitBoxProblem,
+    UnitsToBuy,
+    UnitsToSell,
+    BuyFrame,
+    SellFrame,
+    BuyAdvised,
+    SellAdvised,
+    Advised,
+    GameClosed,
+    OpenAgain,
+    PageNeedsWebAssembly,
+    PageNotLoaded,
+    PageNotStarted,
+    PageStopped,
+};
+
+struct MessageRow {
+    Message id;
+    std::string_view english;
+    // The layout row whose rectangle the text must fit, or empty for a text that is only heard
+    // or that stands outside the window.
+    std::string_view control;
+    // For translators: where the text stands or when it is said.
+    std::string_view note;
+};
+
+// clang-format off
+inline constexpr std::array<MessageRow, 26> messages{{
+    {Message::Intro,
+     "Imagine an A.I. program advises you to buy or sell. You choose the number of units based on "
+     "the size of the spread in your favor.",
+     "Label5", "The introduction at the top of the window, centred, wrapped onto at most two lines."},
+    {Message::AskingPrice, "Asking Price", "Label1",
+     "The caption over the asking price, what a Buy pays; one line, left-aligned."},
+    {Message::BiddingPrice, "Bidding Price", "Label2",
+     "The caption over the bidding price, what a Sell takes; one line, left-aligned."},
+    {Message::CashValueEarned, "Cash Value Earned", "Label10",
+     "The caption over the cash the player has earned; one line, centred. A screen reader says "
+     "it before the amount."},
+    {Message::Buy, "&Buy", "cmdBuy",
+     "The Buy button. The '&' marks the access key (Alt+letter): pick a letter of the word that "
+     "Sell's translation does not take."},
+    {Message::Sell, "&Sell", "cmdSell",
+     "The Sell button. The '&' marks the access key (Alt+letter): pick a letter of the word that "
+     "Buy's translation does not take."},
+    {Message::Start, "Start", "Command3", "The button that starts a game of sixty seconds."},
+    {Message::Stop, "Stop", "Command2", "The button that ends a game early."},
+    {Message::Exit, "Exit", "Command1", "The button that closes the game."},
+    {Message::TimeLeft, "Time Left: %s sec", "lblTimeLeft",
+     "The seconds left in the game, under the cash; %s is the count, from 60 down to -1. One "
+     "line, centred; also spoken as a game starts."},
+    {Message::StoppedLine, "Time Left:  0 ", "lblTimeLeft",
+     "The same line once a game has ended, spoken then too. The two spaces after the colon and "
+     "the one after the zero line it up with the running clock."},
+    {Message::SpreadLine, "Bid Ask Spread  =  %s", "Label8",
+     "The spread line in the middle of the window; %s is the asking price minus the bidding "
+     "price, such as -6.3. One line, centred."},
+    {Message::UnitBoxProblem, "Enter a number of units", "",
+     "Said, and shown as a tooltip, when a unit box above Buy or Sell holds no number."},
+    {Message::UnitsToBuy, "Units to buy", "",
+     "What a screen reader calls the box above Buy, where the player types how many to buy."},
+    {Message::UnitsToSell, "Units to sell", "",
+     "What a screen reader calls the box above Sell, where the player types how many to sell."},
+    {Message::BuyFrame, "Buy frame", "",
+     "What a screen reader calls the frame around Buy that lights green to advise buying."},
+    {Message::SellFrame, "Sell frame", "",
+     "What a screen reader calls the frame around Sell that lights green to advise selling."},
+    {Message::BuyAdvised, "Buy advised", "",
+     "Said when the green frame moves to Buy."},
+    {Message::SellAdvised, "Sell advised", "",
+     "Said when the green frame moves to Sell."},
+    {Message::Advised, "advised", "",
+     "A screen reader's description of the button whose frame is lit, said after its name."},
+    {Message::GameClosed, "The game has been closed.", "",
+     "The web page's notice after Exit, where the window stood."},
+    {Message::OpenAgain, "Open it again", "",
+     "The button under that notice, which reloads the page."},
+    {Message::PageNeedsWebAssembly,
+     "Korvo needs WebAssembly, which this browser does not offer: update the browser, or allow "
+     "WebAssembly in its settings.",
+     "", "What the web page says in place of the game when the browser cannot run it."},
+    {Message::PageNotLoaded,
+     "Korvo could not load all of its files: check the connection and reload the page.", "",
+     "What the web page says in place of the game when a file of it did not come."},
+    {Message::PageNotStarted,
+     "Korvo could not start in this browser: reload the page, or try an up-to-date browser.", "",
+     "What the web page says in place of the game when it failed as it started."},
+    {Message::PageStopped, "Korvo stopped on an error: reload the page to play again.", "",
+     "What the web page says in place of the game when it failed in play."},
+}};
+// clang-format on
+
+inline constexpr std::size_t messageCount = messages.size();
+
+// The row of a message: rows stand in the order of the ids.
+constexpr const MessageRow& messageRow(Message id) {
+    return messages[static_cast<std::size_t>(id)];
+}
+
+namespace detail {
+consteval bool messagesInIdOrder() {
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (static_cast<std::size_t>(messages[i].id) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(messagesInIdOrder(), "the message table lists every id once, in order");
+}  // namespace detail
+
+}  // namespace korvo
