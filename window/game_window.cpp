@@ -34,6 +34,10 @@ std::string_view translated(const Catalog& words, std::string_view english) {
 
 // The same for a text that may be a message with its figure filled in ("Time Left: 60 sec").
 std::string translatedFilled(const Catalog& words, std::string_view english) {
+    // Most rows start empty, and no message is: a window is built for every game.
+    if (english.empty()) {
+        return {};
+    }
     for (const MessageRow& message : messages) {
         const std::size_t at = message.english.find(figure);
         if (at == std::string_view::npos) {
