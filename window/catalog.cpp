@@ -136,10 +136,17 @@ std::optional<Catalog> Catalog::fromMo(std::string_view bytes) {
 }
 
 std::string Catalog::filled(Message id, std::string_view figure) const {
-    std::string result(text(id));
-    if (const std::size_t at = result.find(placeholder); at != std::string::npos) {
-        result.replace(at, placeholder.size(), figure);
+    const std::string_view words = text(id);
+    const std::size_t at = words.find(placeholder);
+    if (at == std::string_view::npos) {
+        return std::string(words);
     }
+    // Put together in one allocation: the spread line is filled on every beat.
+    std::string result;
+    result.reserve(words.size() - placeholder.size() + figure.size());
+    result.append(words.substr(0, at));
+    result.append(figure);
+    result.append(words.substr(at + placeholder.size()));
     return result;
 }
 
