@@ -274,7 +274,11 @@ async function aGermanGame(browser, url, check) {
         .observe(announcer, {childList: true, characterData: true, subtree: true});
   });
   await page.click('[data-name="Command3"]');
-  check.equal(await textOf(page, 'lblTimeLeft'), de.fill('Time Left: %s sec', '59'), 'Start in German');
+  // The click is served at the loop's next round, as in the English games.
+  const germanStarted = de.fill('Time Left: %s sec', '59');
+  await page.waitForFunction((t) => document.querySelector('[data-name="lblTimeLeft"]').textContent === t,
+                             {timeout: 900}, germanStarted).catch(() => {});
+  check.equal(await textOf(page, 'lblTimeLeft'), germanStarted, 'Start in German');
   await waitText(page, 'lblAskPrice', /\d/, 3000).catch(() => {});
   check.that((await textOf(page, 'Label8')).startsWith(de.fill('Bid Ask Spread  =  %s', '')),
              'the spread line in German', await textOf(page, 'Label8'));
