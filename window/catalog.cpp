@@ -10,10 +10,11 @@ namespace {
 
 constexpr std::string_view placeholder = "%s";
 
-std::size_t placeholdersIn(std::string_view text) {
+// How often the needle stands in the text, without overlaps.
+std::size_t occurrences(std::string_view text, std::string_view needle) {
     std::size_t count = 0;
-    for (std::size_t at = text.find('%'); at != std::string_view::npos;
-         at = text.find('%', at + 1)) {
+    for (std::size_t at = text.find(needle); at != std::string_view::npos;
+         at = text.find(needle, at + needle.size())) {
         ++count;
     }
     return count;
@@ -22,13 +23,9 @@ std::size_t placeholdersIn(std::string_view text) {
 // A translation may stand in for its English text when it holds the same "%s" figures and no
 // other '%', which the filling would leave as it is.
 bool standsIn(std::string_view english, std::string_view translation) {
-    const std::size_t wanted = placeholdersIn(english);
-    std::size_t found = 0;
-    for (std::size_t at = translation.find(placeholder); at != std::string_view::npos;
-         at = translation.find(placeholder, at + placeholder.size())) {
-        ++found;
-    }
-    return found == wanted && placeholdersIn(translation) == wanted;
+    const std::size_t wanted = occurrences(english, "%");
+    return occurrences(translation, placeholder) == wanted &&
+           occurrences(translation, "%") == wanted;
 }
 
 // Reads the .mo format: a header of 32-bit words, then two tables of (length, offset) pairs,
