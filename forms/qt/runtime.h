@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
+#include <QMetaObject>
+#include <QString>
 #include <QTimer>
 #include <chrono>
 #include <memory>
@@ -81,6 +84,8 @@ private:
     // Runs a round from Qt's loop, unless one is running already.
     void serve() noexcept;
     void rearmWake();
+    // The window has painted: its icon follows once Qt's loop waits, outside every round.
+    void giveIconWhenIdle();
 
     // Made before the QApplication, so that the two load side by side.
     FontWarmUp fontWarmUp_;
@@ -89,6 +94,10 @@ private:
     std::unique_ptr<FormWindow> window_;
     // Fires when the soonest tick falls due, or at once while player's events wait.
     QTimer wake_;
+    QString iconName_;
+    // Read once, at the first window's first wait after its paint.
+    QIcon icon_;
+    QMetaObject::Connection iconWait_;
     // A round that Qt's loop started (or load) is running, with the handlers it runs.
     bool serving_ = false;
     bool inEventLoop_ = false;
