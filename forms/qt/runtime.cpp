@@ -1,5 +1,7 @@
 #include "forms/qt/runtime.h"
 
+#include <malloc.h>
+
 #include <QAbstractEventDispatcher>
 #include <QString>
 #include <algorithm>
@@ -167,6 +169,10 @@ void Runtime::giveIconWhenIdle() {
                                          icon_ = windowIcon(iconName_);
                                      }
                                      window_->setWindowIcon(icon_);
+                                     // Decoding the five images freed some 0.2 MiB of buffers
+                                     // above what the paint left in the heap, where nothing
+                                     // takes them again soon: hand their pages back.
+                                     malloc_trim(0);
                                  });
 }
 
