@@ -40,6 +40,8 @@ struct ProgramNames {
 //   behind the next handler's pause.
 // - A close of the window, by the player or by another client destroying it, ends the program at
 //   the processEvents that meets it; the pump that made that call then throws ProgramEnded.
+// - The window's icon is read after its first paint, the first time Qt's loop waits for work
+//   outside a round, so that it stands neither before the first text nor inside a handler.
 // - At the end the window is hidden and Qt's loop left; ProgramEnded never crosses a Qt frame,
 //   and any other exception out of a handler ends the process where the loop called the form.
 class Runtime final : private EventLoop::Platform, public EventLoop {
