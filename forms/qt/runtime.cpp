@@ -169,7 +169,7 @@ void Runtime::giveIconWhenIdle() {
                                          icon_ = windowIcon(iconName_);
                                      }
                                      window_->setWindowIcon(icon_);
-                                     // Decoding the five images freed some 0.2 MiB of buffers
+                                     // Decoding the five images freed some 0.27 MiB of buffers
                                      // above what the paint left in the heap, where nothing
                                      // takes them again soon: hand their pages back.
                                      malloc_trim(0);
