@@ -76,8 +76,8 @@ std::vector<int> tabOrders(const Layout& layout) {
 
 }  // namespace
 
-Runtime::Runtime(const ClosingNotice& notice)
-    : EventLoop(static_cast<EventLoop::Platform&>(*this)), notice_(notice) {
+Runtime::Runtime(std::string_view hostId, const ClosingNotice& notice)
+    : EventLoop(static_cast<EventLoop::Platform&>(*this)), hostId_(hostId), notice_(notice) {
     currentRuntime = this;
     reseedRandom();
 }
@@ -96,8 +96,9 @@ void Runtime::run(Form& form) {
 
 void Runtime::start(Form& form) {
     const Layout& layout = form.layout();
-    forms_web_build_window(std::string(layout.caption).c_str(), toPixels(layout.clientWidth),
-                           toPixels(layout.clientHeight), cssColour(layout.back).c_str());
+    forms_web_build_window(hostId_.c_str(), std::string(layout.caption).c_str(),
+                           toPixels(layout.clientWidth), toPixels(layout.clientHeight),
+                           cssColour(layout.back).c_str());
     const std::vector<int> orders = tabOrders(layout);
     accessibility_.emplace(
         layout, layout.back.source == Paint::Source::Fixed ? layout.back.value : windowBackground);

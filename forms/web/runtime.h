@@ -13,7 +13,8 @@
 // - The writes of a handler reach the DOM when it returns to the loop or to its pump, or at a pump
 //   it makes; a pause gives the thread back to the browser for its length, which then paints
 //   nothing of the game's and runs only the listeners, which only post. So a pause spins no core.
-// - At the end the window is taken down and the page shows the program's closing notice.
+// - The window goes in the element the program names; at the end it is taken down and the page
+//   shows the program's closing notice there.
 // - Names, descriptions and the polite live region follow Accessibility (accessibility.h).
 
 #include <chrono>
@@ -36,8 +37,9 @@ struct ClosingNotice {
 
 class Runtime final : private EventLoop::Platform, public EventLoop {
 public:
-    // The notice must outlive the runtime.
-    explicit Runtime(const ClosingNotice& notice);
+    // The window is built in the page's element of the id the program names (the body for an
+    // empty id) and the notice shown there at the end; the notice must outlive the runtime.
+    Runtime(std::string_view hostId, const ClosingNotice& notice);
 
     // Builds the window, runs load(), shows the window and runs the loop until the program ends.
     // Throws std::invalid_argument for a timer interval that is not positive.
@@ -77,6 +79,7 @@ private:
         std::string value;
     };
 
+    const std::string hostId_;
     const ClosingNotice& notice_;
     std::optional<Accessibility> accessibility_;
     // Made by handlers, not yet in the DOM.

@@ -38,13 +38,13 @@ writeFileSync(join(baselineDir, 'index.html'), `<!DOCTYPE html><html><head><meta
 <link rel="icon" href="data:,"><style>@font-face { font-family: "Liberation Sans";
 src: url("LiberationSans-Regular.woff2") format("woff2"); font-display: block; }
 body { font-family: "Liberation Sans"; }</style></head>
-<body><div class="korvo-window"><span data-name="Label5">Imagine</span></div></body></html>`);
+<body><div class="forms-web-window"><span data-name="Label5">Imagine</span></div></body></html>`);
 
 // Marks the instant, after navigation start, of the first frame that shows the window with every
 // text of its introduction set in the loaded font.
 const watchFirstPaint = () => {
   const check = () => {
-    const shown = document.querySelector('.korvo-window');
+    const shown = document.querySelector('.forms-web-window');
     const intro = document.querySelector('[data-name="Label5"]');
     if (!shown || shown.hidden || !intro || !intro.textContent ||
         document.fonts.status !== 'loaded') {
@@ -75,7 +75,7 @@ async function taskSeconds(page, session) {
 async function aWholeGame(browser, url) {
   const page = await browser.newPage();
   await page.goto(url);
-  await page.waitForSelector('.korvo-window:not([hidden])');
+  await page.waitForSelector('.forms-web-window:not([hidden])');
   const session = await page.createCDPSession();
   await session.send('Performance.enable');
 
@@ -114,7 +114,7 @@ async function aWholeGame(browser, url) {
 async function aHeldKey(browser, url) {
   const page = await browser.newPage();
   await page.goto(url);
-  await page.waitForSelector('.korvo-window:not([hidden])');
+  await page.waitForSelector('.forms-web-window:not([hidden])');
   await page.click('[data-name="Command3"]');
   const session = await page.createCDPSession();
   await session.send('Performance.enable');
