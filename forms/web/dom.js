@@ -17,6 +17,9 @@ mergeInto(LibraryManager.library, {
     fitting: false,
     accessKeys: {},
     wake: null,
+    // One channel for every wait of 0: a new one each time would cost the page a pipe a task.
+    channel: null,
+    resumeOnMessage: null,
 
     // The look of every control, as the desktop's style draws it.
     styleSheet: [
@@ -408,9 +411,16 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function(wakeUp) {
       if (milliseconds <= 0) {
         // A message is the browser's next task, with none of setTimeout's clamping.
-        var channel = new MessageChannel();
-        channel.port1.onmessage = function() { wakeUp(); };
-        channel.port2.postMessage(null);
+        if (!FormsWeb.channel) {
+          FormsWeb.channel = new MessageChannel();
+          FormsWeb.channel.port1.onmessage = function() {
+            var resume = FormsWeb.resumeOnMessage;
+            FormsWeb.resumeOnMessage = null;
+            resume();
+          };
+        }
+        FormsWeb.resumeOnMessage = wakeUp;
+        FormsWeb.channel.port2.postMessage(null);
         return;
       }
       var timeout = null;

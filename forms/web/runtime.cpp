@@ -18,6 +18,11 @@ namespace {
 
 Runtime* currentRuntime = nullptr;
 
+// A take-in within this long of the thread's return from the browser leaves it to the next one:
+// the listeners have just run, and what they post in between waits at most this long. The pumps of
+// a tick's handler, and a round straight after the loop's wait, then cost the page no task each.
+constexpr std::chrono::milliseconds takeInGap{4};
+
 double toPixels(int twips) {
     return static_cast<double>(twips) / twipsPerPixel;
 }
@@ -90,7 +95,10 @@ void Runtime::run(Form& form) {
     start(form);
     while (!ended()) {
         waitForWork();
-        round();
+        if (accepting()) {
+            takeIn();
+            runRound();
+        }
     }
 }
 
@@ -127,7 +135,8 @@ void Runtime::round() {
     if (!accepting()) {
         return;
     }
-    takeIn();
+    showWrites();
+    yieldToBrowser();
     runRound();
 }
 
@@ -138,11 +147,19 @@ EventLoop::Instant Runtime::clockNow() const {
 
 void Runtime::takeIn() {
     showWrites();
+    if (clockNow() - backFromBrowser_ >= takeInGap) {
+        yieldToBrowser();
+    }
+}
+
+void Runtime::yieldToBrowser() {
     forms_web_wait(0);
+    backFromBrowser_ = clockNow();
 }
 
 void Runtime::sleep(std::chrono::milliseconds duration) {
     forms_web_sleep(static_cast<double>(duration.count()));
+    backFromBrowser_ = clockNow();
 }
 
 void Runtime::showText(ControlId control, std::string_view text) {
@@ -210,11 +227,13 @@ void Runtime::waitForWork() {
     const std::optional<Instant> soonest = soonestDue();
     if (!soonest) {
         forms_web_wait(std::numeric_limits<double>::infinity());
+        backFromBrowser_ = clockNow();
         return;
     }
     const std::chrono::duration<double, std::milli> wait = *soonest - clockNow();
     if (wait.count() > 0) {
         forms_web_wait(wait.count());
+        backFromBrowser_ = clockNow();
     }
 }
 
