@@ -14,6 +14,9 @@ mergeInto(LibraryManager.library, {
     windowSize: null,
     controls: [],
     rows: [],
+    // The back colour each control shows, as last written: a beat writes the frames' colours
+    // again whether or not the advice moved.
+    backs: [],
     fitting: false,
     accessKeys: {},
     wake: null,
@@ -220,6 +223,7 @@ mergeInto(LibraryManager.library, {
     FormsWeb.announcer = announcer;
     FormsWeb.controls = [];
     FormsWeb.rows = [];
+    FormsWeb.backs = [];
     FormsWeb.accessKeys = {};
     if (!FormsWeb.fitting) {
       window.addEventListener('resize', FormsWeb.fitWindow);
@@ -295,6 +299,7 @@ mergeInto(LibraryManager.library, {
     FormsWeb.window.appendChild(element);
     FormsWeb.controls[index] = element;
     FormsWeb.rows[index] = {left: left, top: top, width: width, height: height};
+    FormsWeb.backs[index] = backColour;
   },
 
   forms_web_set_name__deps: ['$FormsWeb'],
@@ -306,6 +311,7 @@ mergeInto(LibraryManager.library, {
   forms_web_set_description: function(index, description) {
     var element = FormsWeb.controls[index];
     var text = UTF8ToString(description);
+    if ((element.getAttribute('aria-description') || '') === text) return;
     if (text) element.setAttribute('aria-description', text); else element.removeAttribute('aria-description');
   },
 
@@ -363,8 +369,11 @@ mergeInto(LibraryManager.library, {
   forms_web_set_back__deps: ['$FormsWeb'],
   forms_web_set_back: function(index, back) {
     var element = FormsWeb.controls[index];
-    element.style.backgroundColor = UTF8ToString(back);
-    if (element.classList.contains('forms-web-painted')) element.style.borderColor = UTF8ToString(back);
+    var colour = UTF8ToString(back);
+    if (FormsWeb.backs[index] === colour) return;
+    FormsWeb.backs[index] = colour;
+    element.style.backgroundColor = colour;
+    if (element.classList.contains('forms-web-painted')) element.style.borderColor = colour;
   },
 
   forms_web_set_problem__deps: ['$FormsWeb'],
@@ -429,7 +438,9 @@ mergeInto(LibraryManager.library, {
         FormsWeb.wake = null;
         wakeUp();
       };
-      if (isFinite(milliseconds)) timeout = setTimeout(once, milliseconds);
+      // setTimeout cuts its delay to whole milliseconds, which would wake the loop just before the
+      // tick is due, for a second wake at once.
+      if (isFinite(milliseconds)) timeout = setTimeout(once, Math.ceil(milliseconds));
       FormsWeb.wake = once;
     });
   },
