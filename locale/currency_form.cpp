@@ -122,16 +122,23 @@ std::optional<CurrencyForm::Form> CurrencyForm::cut(bool negative, int wholeDigi
 
 std::string CurrencyForm::filled(const Form& form, std::uint64_t minor) const {
     std::string text = form.text;
+    // Held in locals: a store of a byte of the text could touch any member, which the compiler
+    // would read again after each one.
+    char* const out = text.data();
+    const std::size_t* const first = form.digitAt.data();
+    const std::size_t* at = first + form.digitAt.size();
     const std::size_t width = digits_[0].size();
-    for (auto at = form.digitAt.rbegin(); at != form.digitAt.rend(); ++at) {
-        const char* digit = digits_[minor % 10].data();
-        char* to = text.data() + *at;
-        // Most locales' digits are one byte, where a store beats a call to memcpy.
-        if (width == 1) {
-            *to = *digit;
-        } else {
-            std::copy(digit, digit + width, to);
+    // Most locales' digits are one byte, where a store beats a call to memcpy.
+    if (width == 1) {
+        while (at != first) {
+            out[*--at] = digits_[minor % 10][0];
+            minor /= 10;
         }
+        return text;
+    }
+    while (at != first) {
+        const char* digit = digits_[minor % 10].data();
+        std::copy(digit, digit + width, out + *--at);
         minor /= 10;
     }
     return text;

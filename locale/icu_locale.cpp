@@ -64,6 +64,7 @@ icu::DecimalFormatSymbols::ENumberFormatSymbol digitSymbol(int digit) {
 // groups. Where ICU cannot say, the C locale's.
 struct Numbers {
     market::NumberSymbols symbols;
+    bool asciiDigits = true;
 
     explicit Numbers(const std::string& name) {
         const bool isC = name.empty() || !isKnown(name);
@@ -79,6 +80,7 @@ struct Numbers {
             symbols.digits[static_cast<std::size_t>(digit)] =
                 utf8(icuSymbols.getSymbol(digitSymbol(digit)));
         }
+        asciiDigits = market::areAsciiDigits(symbols.digits);
         status = U_ZERO_ERROR;
         const std::unique_ptr<icu::NumberFormat> format(
             icu::NumberFormat::createInstance(locale, status));
@@ -212,6 +214,10 @@ std::string_view IcuLocale::decimalSeparator() const {
 
 const std::array<std::string, 10>& IcuLocale::digits() const {
     return parts_->numbers().symbols.digits;
+}
+
+bool IcuLocale::writesAsciiDigits() const {
+    return parts_->numbers().asciiDigits;
 }
 
 std::optional<double> IcuLocale::parseNumber(std::string_view text) const {

@@ -49,6 +49,7 @@ public:
     // The digits of the locale's own numbering system: Arabic-Indic under ar_EG, Devanagari
     // under mr_IN, ASCII under en_US and hi_IN.
     const std::array<std::string, 10>& digits() const override;
+    bool writesAsciiDigits() const override;
 
     // By the one rule of market/number_parse.h, on ICU's symbols and grouping for the locale.
     // The C locale does not group, so "1,000" is not a number there.

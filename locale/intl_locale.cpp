@@ -60,6 +60,7 @@ IntlLocale IntlLocale::described(const char* tag) {
     for (std::size_t digit = 0; digit < 10; ++digit) {
         locale.symbols_.digits[digit] = lines[6 + digit];
     }
+    locale.asciiDigits_ = market::areAsciiDigits(locale.symbols_.digits);
     return locale;
 }
 

@@ -33,6 +33,7 @@ public:
     std::string_view decimalSeparator() const override { return symbols_.decimalSeparator; }
     // The digits of the language's own numbering system: Devanagari under mr-IN.
     const std::array<std::string, 10>& digits() const override { return symbols_.digits; }
+    bool writesAsciiDigits() const override { return asciiDigits_; }
 
     // By the one rule of market/number_parse.h, on the language's symbols.
     std::optional<double> parseNumber(std::string_view text) const override;
@@ -47,6 +48,7 @@ private:
     std::string tag_ = "en-US";
     std::string currencyCode_ = "USD";
     market::NumberSymbols symbols_{".", ",", 3, 3};
+    bool asciiDigits_ = true;
 };
 
 }  // namespace korvo

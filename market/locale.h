@@ -4,6 +4,7 @@
 // ICU's locale data (locale/); a browser build implements the same services on the browser's own.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,16 @@
 #include "market/money.h"
 
 namespace market {
+
+// Whether the digits are the ASCII ones, zero to nine.
+inline bool areAsciiDigits(const std::array<std::string, 10>& digits) {
+    for (std::size_t digit = 0; digit < digits.size(); ++digit) {
+        if (digits[digit].size() != 1 || digits[digit][0] != static_cast<char>('0' + digit)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 class Locale {
 public:
@@ -24,6 +35,11 @@ public:
 
     // The locale's digits zero to nine (UTF-8), for plain text and the decimal parse.
     virtual const std::array<std::string, 10>& digits() const = 0;
+
+    // Whether digits() are the ASCII ones, as in most locales: the plain text and the decimal
+    // parse, made several times a beat, then take a byte a digit. A locale that knows its digits
+    // for good answers without looking at them again.
+    virtual bool writesAsciiDigits() const { return areAsciiDigits(digits()); }
 
     // The text read as a number in the locale; empty when it is not one.
     virtual std::optional<double> parseNumber(std::string_view text) const = 0;

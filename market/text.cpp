@@ -102,19 +102,69 @@ private:
     char* first_ = end_;
 };
 
+// The decimal digits of number, zero-padded on the left to at least minimumWidth, written in
+// ASCII backwards from end; returns where they start.
+char* asciiNumberBefore(char* end, std::uint64_t number, int minimumWidth = 1) {
+    int width = 0;
+    do {
+        *--end = static_cast<char>('0' + number % 10);
+        number /= 10;
+        ++width;
+    } while (number != 0);
+    for (; width < minimumWidth; ++width) {
+        *--end = '0';
+    }
+    return end;
+}
+
+// The whole digits and the fraction of a magnitude, the fraction's trailing zeros dropped; a
+// width of 0 when there is no fraction.
+struct Parts {
+    std::uint64_t whole;
+    std::uint64_t fraction;
+    int fractionWidth;
+};
+
+Parts partsOf(std::uint64_t magnitude) {
+    Parts parts{magnitude / rawPerUnit, magnitude % rawPerUnit, 0};
+    if (parts.fraction != 0) {
+        parts.fractionWidth = fractionDigits;
+        while (parts.fraction % 10 == 0) {
+            parts.fraction /= 10;
+            --parts.fractionWidth;
+        }
+    }
+    return parts;
+}
+
 std::string plainTextOf(bool negative, std::uint64_t magnitude, const Locale& locale) {
+    const Parts parts = partsOf(magnitude);
+    const std::string_view separator =
+        parts.fractionWidth != 0 ? locale.decimalSeparator() : std::string_view{};
+    // A sign, twenty whole digits and four of fraction fit beside any separator that does.
+    constexpr std::size_t asciiRoom = 32;
+    if (locale.writesAsciiDigits() && separator.size() <= asciiRoom - 25) {
+        char buffer[asciiRoom];
+        char* const end = buffer + asciiRoom;
+        char* first = end;
+        if (parts.fractionWidth != 0) {
+            first = asciiNumberBefore(first, parts.fraction, parts.fractionWidth);
+            first -= separator.size();
+            separator.copy(first, separator.size());
+        }
+        first = asciiNumberBefore(first, parts.whole);
+        if (negative) {
+            *--first = '-';
+        }
+        return std::string(first, end);
+    }
     const Digits& digits = locale.digits();
     BackwardText text;
-    if (std::uint64_t fraction = magnitude % rawPerUnit; fraction != 0) {
-        int width = fractionDigits;
-        while (fraction % 10 == 0) {
-            fraction /= 10;
-            --width;
-        }
-        text.prependNumber(fraction, digits, width);
-        text.prepend(locale.decimalSeparator());
+    if (parts.fractionWidth != 0) {
+        text.prependNumber(parts.fraction, digits, parts.fractionWidth);
+        text.prepend(separator);
     }
-    text.prependNumber(magnitude / rawPerUnit, digits);
+    text.prependNumber(parts.whole, digits);
     if (negative) {
         text.prepend('-');
     }
@@ -149,9 +199,21 @@ DigitRead digitAt(std::string_view text, const Digits& digits) {
 
 // Reads the digits at the front of text into number, with overflow checked, and drops them from
 // text. Returns how many digits it read; 0 when there is none or the number overflows.
-int readDigits(std::string_view& text, const Digits& digits, std::uint64_t& number) {
+int readDigits(std::string_view& text, const Digits& digits, bool asciiDigits,
+               std::uint64_t& number) {
     number = 0;
     int count = 0;
+    if (asciiDigits) {
+        for (; !text.empty() && text.front() >= '0' && text.front() <= '9'; ++count) {
+            if (__builtin_mul_overflow(number, 10, &number) ||
+                __builtin_add_overflow(number, static_cast<std::uint64_t>(text.front() - '0'),
+                                       &number)) {
+                return 0;
+            }
+            text.remove_prefix(1);
+        }
+        return count;
+    }
     for (DigitRead digit = digitAt(text, digits); digit.length != 0;
          digit = digitAt(text, digits)) {
         if (__builtin_mul_overflow(number, 10, &number) ||
@@ -195,12 +257,13 @@ std::optional<double> parseNumber(std::string_view text, const Locale& locale) {
 
 std::optional<SpreadValue> parseDecimal(std::string_view text, const Locale& locale) {
     const Digits& digits = locale.digits();
+    const bool asciiDigits = locale.writesAsciiDigits();
     const bool negative = text.starts_with('-');
     if (negative) {
         text.remove_prefix(1);
     }
     std::uint64_t whole = 0;
-    if (readDigits(text, digits, whole) == 0) {
+    if (readDigits(text, digits, asciiDigits, whole) == 0) {
         return std::nullopt;
     }
 
@@ -212,7 +275,7 @@ std::optional<SpreadValue> parseDecimal(std::string_view text, const Locale& loc
             return std::nullopt;
         }
         text.remove_prefix(separator.size());
-        fractionLength = readDigits(text, digits, fraction);
+        fractionLength = readDigits(text, digits, asciiDigits, fraction);
         if (fractionLength == 0 || fractionLength > fractionDigits || !text.empty()) {
             return std::nullopt;
         }

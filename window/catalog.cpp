@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "window/translated_layout.h"
 
 namespace korvo {
 
@@ -99,10 +102,17 @@ private:
 
 }  // namespace
 
-Catalog::Catalog() {
+Catalog::Catalog() : Catalog(sourceTexts()) {}
+
+Catalog::Catalog(Texts texts)
+    : texts_(std::move(texts)), layout_(std::make_shared<const TranslatedLayout>(*this)) {}
+
+Catalog::Texts Catalog::sourceTexts() {
+    Texts texts;
     for (const MessageRow& row : messages) {
-        texts_[static_cast<std::size_t>(row.id)] = row.english;
+        texts[static_cast<std::size_t>(row.id)] = row.english;
     }
+    return texts;
 }
 
 const Catalog& Catalog::english() {
@@ -111,17 +121,17 @@ const Catalog& Catalog::english() {
 }
 
 Catalog Catalog::fromEntries(std::span<const Entry> entries) {
-    Catalog catalog;
+    Texts texts = sourceTexts();
     for (const Entry& entry : entries) {
         const auto row = std::find_if(messages.begin(), messages.end(), [&](const MessageRow& r) {
             return r.english == entry.english;
         });
         if (row != messages.end() && !entry.translation.empty() &&
             standsIn(row->english, entry.translation)) {
-            catalog.texts_[static_cast<std::size_t>(row->id)] = entry.translation;
+            texts[static_cast<std::size_t>(row->id)] = entry.translation;
         }
     }
-    return catalog;
+    return Catalog(std::move(texts));
 }
 
 std::optional<Catalog> Catalog::fromMo(std::string_view bytes) {
@@ -133,18 +143,27 @@ std::optional<Catalog> Catalog::fromMo(std::string_view bytes) {
 }
 
 std::string Catalog::filled(Message id, std::string_view figure) const {
+    std::string line;
+    fill(id, figure, line);
+    return line;
+}
+
+void Catalog::fill(Message id, std::string_view figure, std::string& line) const {
     const std::string_view words = text(id);
     const std::size_t at = words.find(placeholder);
     if (at == std::string_view::npos) {
-        return std::string(words);
+        line.assign(words);
+        return;
     }
-    // Put together in one allocation: the spread line is filled on every beat.
-    std::string result;
-    result.reserve(words.size() - placeholder.size() + figure.size());
-    result.append(words.substr(0, at));
-    result.append(figure);
-    result.append(words.substr(at + placeholder.size()));
-    return result;
+    // Put together in at most one allocation.
+    line.reserve(words.size() - placeholder.size() + figure.size());
+    line.assign(words.substr(0, at));
+    line.append(figure);
+    line.append(words.substr(at + placeholder.size()));
+}
+
+const forms::Layout& Catalog::layout() const {
+    return layout_->layout();
 }
 
 }  // namespace korvo

@@ -20,40 +20,6 @@ using std::chrono::milliseconds;
 
 namespace {
 constexpr int startingSeconds = 60;
-constexpr std::string_view figure = "%s";
-
-// The catalog's text for an English source text; a text that is no message stays as it is.
-std::string_view translated(const Catalog& words, std::string_view english) {
-    for (const MessageRow& message : messages) {
-        if (message.english == english) {
-            return words.text(message.id);
-        }
-    }
-    return english;
-}
-
-// The same for a text that may be a message with its figure filled in ("Time Left: 60 sec").
-std::string translatedFilled(const Catalog& words, std::string_view english) {
-    // Most rows start empty, and no message is: a window is built for every game.
-    if (english.empty()) {
-        return {};
-    }
-    for (const MessageRow& message : messages) {
-        const std::size_t at = message.english.find(figure);
-        if (at == std::string_view::npos) {
-            continue;
-        }
-        const std::string_view before = message.english.substr(0, at);
-        const std::string_view after = message.english.substr(at + figure.size());
-        if (english.size() >= before.size() + after.size() && english.starts_with(before) &&
-            english.ends_with(after)) {
-            return words.filled(
-                message.id,
-                english.substr(before.size(), english.size() - before.size() - after.size()));
-        }
-    }
-    return std::string(translated(words, english));
-}
 
 // Start and Stop empty the quote displays bid side first, a deal ask side first.
 constexpr std::array bidSideFirst{lblBidPrice, lblBidUnits, lblAskPrice, lblAskUnits};
@@ -61,38 +27,10 @@ constexpr std::array askSideFirst{lblAskPrice, lblAskUnits, lblBidPrice, lblBidU
 }  // namespace
 
 frmKorvo::frmKorvo(forms::Runtime& runtime, const market::Locale& locale, const Catalog& words)
-    : runtime_(runtime),
-      locale_(locale),
-      words_(words),
-      controls_(detail::controls),
-      spoken_(detail::spoken),
-      buttonWords_(detail::buttonWords),
-      layout_(korvo::layout) {
-    // A row shows the translation of its design text, and a spoken row waits for the translation
-    // of its text.
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        controlTexts_[i] = translatedFilled(words, controls_[i].text);
-        controls_[i].text = controlTexts_[i];
-    }
-    for (std::size_t i = 0; i < spoken_.size(); ++i) {
-        spokenTexts_[i] = translatedFilled(words, spoken_[i].text);
-        spoken_[i].text = spokenTexts_[i];
-    }
-    for (forms::ButtonWords& phrases : buttonWords_) {
-        phrases.textBoxName = translated(words, phrases.textBoxName);
-        phrases.frameName = translated(words, phrases.frameName);
-        phrases.advised = translated(words, phrases.advised);
-    }
-    layout_.controls = controls_;
-    layout_.spoken = spoken_;
-    layout_.buttonWords = buttonWords_;
-    layout_.advisedDescription = translated(words, layout_.advisedDescription);
-    constexpr std::string_view longestSeconds = "-32768";
-    timeLeftLine_.reserve(words.text(Message::TimeLeft).size() + longestSeconds.size());
-}
+    : runtime_(runtime), locale_(locale), words_(words) {}
 
 const forms::Layout& frmKorvo::layout() const {
-    return layout_;
+    return words_.layout();
 }
 
 void frmKorvo::load() {
@@ -208,8 +146,8 @@ void frmKorvo::tmrBid_Timer() {
 void frmKorvo::Label7_Change() {
     const market::SpreadValue spread = market::parseSpread(runtime_.text(Label7), locale_);
     state_.Spread = spread;
-    runtime_.setText(Label8,
-                     words_.filled(Message::SpreadLine, market::plainText(spread, locale_)));
+    words_.fill(Message::SpreadLine, market::plainText(spread, locale_), spreadLine_);
+    runtime_.setText(Label8, spreadLine_);
     switch (market::adviceOf(spread)) {
         case market::Advice::BuyAdvised:
             runtime_.setBackColour(Shape1, colour::adviceGreen);
@@ -283,13 +221,8 @@ void frmKorvo::stopGame() {
     runtime_.setText(lblTimeLeft, words_.text(Message::StoppedLine));
 }
 
-// The line is written every second: it is put together in storage the window keeps.
 void frmKorvo::writeTimeLeft() {
-    const std::string_view line = words_.text(Message::TimeLeft);
-    const std::size_t at = line.find(figure);
-    timeLeftLine_.assign(line.substr(0, at));
-    timeLeftLine_ += market::counterText(state_.TimeLeft);
-    timeLeftLine_ += line.substr(at + figure.size());
+    words_.fill(Message::TimeLeft, market::counterText(state_.TimeLeft), timeLeftLine_);
     runtime_.setText(lblTimeLeft, timeLeftLine_);
 }
 

@@ -23,7 +23,7 @@ public:
     frmKorvo(forms::Runtime& runtime, const market::Locale& locale,
              const Catalog& words = Catalog::english());
     frmKorvo(forms::Runtime& runtime, const market::Locale& locale, Catalog&& words) = delete;
-    // The layout it gives the runtime points into the window itself.
+    // The layout it gives the runtime is the catalog's.
     frmKorvo(const frmKorvo&) = delete;
     frmKorvo& operator=(const frmKorvo&) = delete;
 
@@ -70,14 +70,9 @@ private:
     market::GameState state_;
     UnitBoxReading askUnitBox_;
     UnitBoxReading bidUnitBox_;
-    // The layout in the catalog's language, and the texts its rows show and wait for.
-    std::array<std::string, detail::controls.size()> controlTexts_;
-    std::array<std::string, detail::spoken.size()> spokenTexts_;
-    std::array<forms::ControlRow, detail::controls.size()> controls_;
-    std::array<forms::SpokenRow, detail::spoken.size()> spoken_;
-    std::array<forms::ButtonWords, detail::buttonWords.size()> buttonWords_;
-    forms::Layout layout_;
-    std::string timeLeftLine_;  // kept, so that the line written every second reuses its storage
+    // Kept, so that the lines written every second and every beat reuse their storage.
+    std::string timeLeftLine_;
+    std::string spreadLine_;
 };
 
 }  // namespace korvo

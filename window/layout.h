@@ -106,7 +106,8 @@ inline constexpr std::array<forms::ButtonWords, 2> buttonWords{{
 }};
 }  // namespace detail
 
-// The window in English; frmKorvo gives the runtimes a copy in the catalog's language.
+// The window in English; each catalog gives the runtimes a copy in its language
+// (window/translated_layout.h).
 // clang-format off
 inline constexpr forms::Layout layout{
     "Korvo", detail::teal, 9750, 7245, detail::controls, detail::timers, detail::spoken,

@@ -257,6 +257,10 @@ void FormWindow::timerSwitched(TimerId id) {
 void FormWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), back_);
+    if (!painted_) {
+        painted_ = true;
+        emit firstPainted();
+    }
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -41,6 +41,8 @@ signals:
     void edited(forms::ControlId textBox);
     // The player closed the window, or another client destroyed it.
     void closing();
+    // The window paints for the first time; sent from within the paint, before it is shown.
+    void firstPainted();
 
 protected:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -59,6 +61,7 @@ private:
     QColor back_;
     std::vector<QWidget*> controls_;
     std::optional<AccessibleTexts> accessibleTexts_;
+    bool painted_ = false;
 };
 
 }  // namespace forms::qt

@@ -1,5 +1,8 @@
 #include "forms/qt/runtime.h"
 
+#include <malloc.h>
+
+#include <QAbstractEventDispatcher>
 #include <QString>
 #include <algorithm>
 #include <optional>
@@ -15,20 +18,13 @@ Runtime::Runtime(int& argc, char** argv, const ProgramNames& names,
                  NoWindowSystemHandler onNoWindowSystem)
     : EventLoop(static_cast<EventLoop::Platform&>(*this)),
       windowSystemGuard_(onNoWindowSystem),
-      qtApplication_(argc, argv) {
+      qtApplication_(argc, argv),
+      iconName_(toQString(names.iconName)) {
     windowSystemGuard_.release();
     // Closing the window is the program's End, which leaves the loop itself.
     QApplication::setQuitOnLastWindowClosed(false);
     // The desktop matches the window to its launcher entry by this name (the app id on Wayland).
     QGuiApplication::setDesktopFileName(toQString(names.desktopFileName));
-    // Reading the icon costs about a millisecond: it follows the window's map instead of delaying
-    // it, and a task bar takes it up as it comes.
-    QMetaObject::invokeMethod(
-        &qtApplication_,
-        [iconName = toQString(names.iconName)] {
-            QApplication::setWindowIcon(windowIcon(iconName));
-        },
-        Qt::QueuedConnection);
     wake_.setSingleShot(true);
     // The default coarse type may fire up to 5 % early and rounds long intervals to whole
     // seconds; the game's clock and its end must keep their exact periods.
@@ -64,6 +60,7 @@ void Runtime::start(Form& form) {
         postEdit(textBox, window_->controlText(textBox).toStdString());
     });
     QObject::connect(window, &FormWindow::closing, window, [this] { windowGone(); });
+    QObject::connect(window, &FormWindow::firstPainted, window, [this] { giveIconWhenIdle(); });
 
     serving_ = true;
     try {
@@ -153,6 +150,30 @@ void Runtime::serve() noexcept {
     runRound();
     serving_ = false;
     rearmWake();
+}
+
+void Runtime::giveIconWhenIdle() {
+    // Reading the icon costs about a millisecond (4 M instructions). It waits for the first paint,
+    // so as not to stand between the map and the first text, and then for Qt's loop to wait for
+    // work: a queued or timed call would run at whichever processEvents met it, inside a round,
+    // between a handler and what that handler expects next. Only Qt's own loop waits (a pump does
+    // not, a pause sleeps); serving_ keeps the read out of a loop that a handler runs itself.
+    QObject::disconnect(iconWait_);
+    iconWait_ = QObject::connect(QAbstractEventDispatcher::instance(),
+                                 &QAbstractEventDispatcher::aboutToBlock, window_.get(), [this] {
+                                     if (serving_) {
+                                         return;
+                                     }
+                                     QObject::disconnect(iconWait_);
+                                     if (icon_.isNull()) {
+                                         icon_ = windowIcon(iconName_);
+                                     }
+                                     window_->setWindowIcon(icon_);
+                                     // Decoding the five images freed some 0.27 MiB of buffers
+                                     // above what the paint left in the heap, where nothing
+                                     // takes them again soon: hand their pages back.
+                                     malloc_trim(0);
+                                 });
 }
 
 void Runtime::rearmWake() {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
+#include <QMetaObject>
+#include <QString>
 #include <QTimer>
 #include <chrono>
 #include <memory>
@@ -37,6 +40,8 @@ struct ProgramNames {
 //   behind the next handler's pause.
 // - A close of the window, by the player or by another client destroying it, ends the program at
 //   the processEvents that meets it; the pump that made that call then throws ProgramEnded.
+// - The window's icon is read after its first paint, the first time Qt's loop waits for work
+//   outside a round, so that it stands neither before the first text nor inside a handler.
 // - At the end the window is hidden and Qt's loop left; ProgramEnded never crosses a Qt frame,
 //   and any other exception out of a handler ends the process where the loop called the form.
 class Runtime final : private EventLoop::Platform, public EventLoop {
@@ -81,6 +86,8 @@ private:
     // Runs a round from Qt's loop, unless one is running already.
     void serve() noexcept;
     void rearmWake();
+    // The window has painted: its icon follows once Qt's loop waits, outside every round.
+    void giveIconWhenIdle();
 
     // Made before the QApplication, so that the two load side by side.
     FontWarmUp fontWarmUp_;
@@ -89,6 +96,10 @@ private:
     std::unique_ptr<FormWindow> window_;
     // Fires when the soonest tick falls due, or at once while player's events wait.
     QTimer wake_;
+    QString iconName_;
+    // Read once, at the first window's first wait after its paint.
+    QIcon icon_;
+    QMetaObject::Connection iconWait_;
     // A round that Qt's loop started (or load) is running, with the handlers it runs.
     bool serving_ = false;
     bool inEventLoop_ = false;

@@ -213,7 +213,10 @@ void Runtime::pumping(const Frame* running, int depth, bool atBound) {
         return;
     }
     record(kind, running->handler, depth, running->pumps);
-    releaseInjections(*running);
+    // Most runs inject nothing: a pump then costs no call for it.
+    if (!injections_.empty()) {
+        releaseInjections(*running);
+    }
 }
 
 void Runtime::ending(int depth) {
@@ -315,9 +318,6 @@ void Runtime::drain() {
 }
 
 void Runtime::releaseInjections(const Frame& frame) {
-    if (injections_.empty()) {
-        return;
-    }
     for (Injection& injection : injections_) {
         if (injection.met || !(injection.where.handler == frame.handler) ||
             injection.where.dispatch != frame.dispatch || injection.where.pump != frame.pumps) {

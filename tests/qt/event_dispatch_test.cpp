@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
-// What is the desktop's own beyond the contract (tests/contract): its run(), when it paints, and
-// the line edit's paste and undo.
+// What is the desktop's own beyond the contract (tests/contract): its run(), when it paints, when
+// the window gets its icon, and the line edit's paste and undo.
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QEventLoop>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QList>
+#include <QSize>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -130,6 +138,78 @@ TEST_F(EventDispatchTest,
     ASSERT_EQ(form.trace, (Trace{"tmrFast", "/tmrFast", "cmdGo", "/cmdGo"}));
     EXPECT_EQ(paintsAfterThePause, paintsAtTheWrite) << "painted during the pause";
     EXPECT_GT(paintsBeforeGo, paintsAtTheWrite) << "not painted before the next handler";
+}
+
+// Lets Qt's own loop wait for work once, as it does between a player's events.
+void waitInQtsLoop() {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The user's data folder, in place for the test's time, holding the test program's icon at the
+// sizes the window offers.
+class IconInstalledForTheUser {
+public:
+    IconInstalledForTheUser()
+        : before_(qgetenv("XDG_DATA_HOME")), wasSet_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+        qputenv("XDG_DATA_HOME", folder_.path().toLocal8Bit());
+    }
+    ~IconInstalledForTheUser() {
+        if (wasSet_) {
+            qputenv("XDG_DATA_HOME", before_);
+        } else {
+            qunsetenv("XDG_DATA_HOME");
+        }
+    }
+    IconInstalledForTheUser(const IconInstalledForTheUser&) = delete;
+    IconInstalledForTheUser& operator=(const IconInstalledForTheUser&) = delete;
+
+    bool install(const QList<QSize>& sizes) const {
+        for (const QSize& size : sizes) {
+            const QString apps = folder_.filePath(
+                QStringLiteral("icons/hicolor/%1x%2/apps").arg(size.width()).arg(size.height()));
+            QImage image(size, QImage::Format_ARGB32);
+            image.fill(Qt::magenta);
+            if (!QDir().mkpath(apps) || !image.save(apps + QStringLiteral("/korvo-tests.png"))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    QTemporaryDir folder_;
+    QByteArray before_;
+    bool wasSet_;
+};
+
+TEST_F(EventDispatchTest, TheWindowGetsItsIconWhenQtsLoopWaitsAfterTheFirstPaintAndNeverInARound) {
+    const QList<QSize> sizes{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
+    const IconInstalledForTheUser icon;
+    ASSERT_TRUE(icon.install(sizes));
+
+    app.start(form);
+    PaintCounter windowPaints(app.window());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowPaints.paints > 0; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app.window()->windowIcon().isNull()) << "given in a processEvents";
+
+    bool iconInTheHandler = true;
+    form.onClick[toy::control::go.index] = [&] {
+        app.pump();
+        app.pause(std::chrono::milliseconds{5});
+        waitInQtsLoop();
+        iconInTheHandler = !app.window()->windowIcon().isNull();
+    };
+    form.trace.clear();
+    queueClick(toy::control::go);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form.trace, (Trace{"cmdGo", "/cmdGo"}));
+    EXPECT_FALSE(iconInTheHandler) << "given inside a round";
+
+    waitInQtsLoop();
+    EXPECT_EQ(app.window()->windowIcon().availableSizes(), sizes);
 }
 
 TEST_F(EventDispatchTest, ATextBoxCutsAPasteToItsLongestTextAndKeepsItsUndoHistoryShort) {

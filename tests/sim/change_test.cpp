@@ -53,10 +53,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Write{"a new text", lblEcho, "", "1.5", true},
                       Write{"another text", lblEcho, "1.5", "-2", true},
                       Write{"emptying a label that holds text", lblEcho, "1.5", "", true},
+                      Write{"a longer text", lblEcho, "1.5", "-12.25", true},
+                      Write{"a text longer than any it held", lblEcho, "1.5",
+                            "a text longer than the storage a short one takes", true},
                       Write{"the text it holds", lblEcho, "1.5", "1.5", false},
                       Write{"emptying an empty label", lblEcho, "", "", false},
                       Write{"a text box that raises change", txtUnits, "10", "12", true},
                       Write{"a label that raises no change", lblPlain, "plain", "other", false}));
+
+// A handler may write a part of the text a control holds, read without a copy.
+TEST_F(SimTest, AWriteOfAPartOfTheControlsOwnTextKeepsThatPart) {
+    struct Part {
+        std::string held;
+        std::size_t from;
+        std::size_t length;
+    };
+    const Part parts[] = {
+        {"0123456789", 3, std::string::npos},
+        {"0123456789", 2, 4},
+        {"0123456789", 0, 9},
+        {"0123456789", 0, std::string::npos},
+        {"a text longer than the storage a short one takes", 7, 20},
+    };
+    sim.start(form);
+    for (const Part& part : parts) {
+        sim.setText(lblPlain, part.held);
+        sim.setText(lblPlain,
+                    std::string_view(sim.heldText(lblPlain)).substr(part.from, part.length));
+        EXPECT_EQ(sim.text(lblPlain), part.held.substr(part.from, part.length)) << part.held;
+    }
+}
 
 struct Edit {
     const char* what;

@@ -26,6 +26,7 @@ public:
     }
     std::string_view decimalSeparator() const override { return locale_.decimalSeparator(); }
     const std::array<std::string, 10>& digits() const override { return locale_.digits(); }
+    bool writesAsciiDigits() const override { return locale_.writesAsciiDigits(); }
     std::optional<double> parseNumber(std::string_view text) const override {
         return locale_.parseNumber(text);
     }
