@@ -47,7 +47,8 @@ int main() {
     const PageWords words = wordsOfBrowser();
     const forms::web::ClosingNotice notice{words.catalog.text(korvo::Message::GameClosed),
                                            words.catalog.text(korvo::Message::OpenAgain)};
-    forms::web::Runtime runtime(notice);
+    // The element of index.html that start.js also fills with a failure's sentence.
+    forms::web::Runtime runtime("korvo", notice);
     const korvo::IntlLocale locale = korvo::IntlLocale::fromBrowser();
     // After the locale, which gives the page the tag of its money and numbers.
     if (!words.language.empty()) {

@@ -29,7 +29,7 @@
   // An error the game's own code did not catch: before its window shows, the game did not start;
   // after, it has stopped.
   function failAfterLoading(error) {
-    var window = host.querySelector('.korvo-window');
+    var window = host.querySelector('.forms-web-window');
     fail(window && !window.hidden ? 'stopped' : 'not-started', error);
   }
 

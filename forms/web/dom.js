@@ -9,59 +9,63 @@ mergeInto(LibraryManager.library, {
     pending: [],
     settle: null,
     listening: false,
+    host: null,
     window: null,
     windowSize: null,
     controls: [],
     rows: [],
+    // The back colour each control shows, as last written: a beat writes the frames' colours
+    // again whether or not the advice moved.
+    backs: [],
     fitting: false,
     accessKeys: {},
     wake: null,
+    // One channel for every wait of 0: a new one each time would cost the page a pipe a task.
+    channel: null,
+    resumeOnMessage: null,
 
     // The look of every control, as the desktop's style draws it.
     styleSheet: [
-      '.korvo-window { position: relative; overflow: hidden; flex: none; font-family: "Liberation Sans", sans-serif;',
+      '.forms-web-window { position: relative; overflow: hidden; flex: none; font-family: "Liberation Sans", sans-serif;',
       '                background: #efefef; color: #000; }',
-      '.korvo-window > * { position: absolute; box-sizing: border-box; margin: 0; padding: 0;',
+      '.forms-web-window > * { position: absolute; box-sizing: border-box; margin: 0; padding: 0;',
       '                    font-family: inherit; line-height: normal; }',
-      '.korvo-window > [hidden] { display: none; }',
-      '.korvo-label { display: flex; align-items: center; justify-content: flex-start; text-align: left;',
+      '.forms-web-window > [hidden] { display: none; }',
+      '.forms-web-label { display: flex; align-items: center; justify-content: flex-start; text-align: left;',
       '               white-space: pre-wrap; overflow: hidden; overflow-wrap: break-word; }',
-      '.korvo-label.korvo-centred { justify-content: center; text-align: center; }',
-      '.korvo-label > span { min-width: 0; }',
+      '.forms-web-label.forms-web-centred { justify-content: center; text-align: center; }',
+      '.forms-web-label > span { min-width: 0; }',
       // Only what acts takes a tap, so that a label or a frame never covers a control's reach.
-      '.korvo-label, .korvo-shape { pointer-events: none; }',
-      '.korvo-flat { border: 1px solid #000; }',
-      '.korvo-sunken { border: 2px solid; border-color: #808080 #ffffff #ffffff #808080;',
+      '.forms-web-label, .forms-web-shape { pointer-events: none; }',
+      '.forms-web-flat { border: 1px solid #000; }',
+      '.forms-web-sunken { border: 2px solid; border-color: #808080 #ffffff #ffffff #808080;',
       '                box-shadow: inset 1px 1px #404040; }',
       // A text box is drawn by its background, inside the reach of its taps (reachOut); where a
       // button's reach meets it, the box takes the tap.
-      '.korvo-textbox { --forms-web-edge: #b3b3b3; border: none; color: #000; outline: none; z-index: 1;',
+      '.forms-web-textbox { --forms-web-edge: #b3b3b3; border: none; color: #000; outline: none; z-index: 1;',
       '                 padding: 0 calc(4px + var(--forms-web-reach-x, 0px));',
       '                 background: linear-gradient(#fff, #fff) center / calc(100% - 2px - 2 * var(--forms-web-reach-x, 0px))',
       '                               calc(100% - 2px - 2 * var(--forms-web-reach-y, 0px)) no-repeat,',
       '                             linear-gradient(var(--forms-web-edge), var(--forms-web-edge)) center /',
       '                               calc(100% - 2 * var(--forms-web-reach-x, 0px)) calc(100% - 2 * var(--forms-web-reach-y, 0px)) no-repeat; }',
-      '.korvo-textbox:focus { --forms-web-edge: #3080c0; }',
-      '.korvo-textbox.korvo-centred { text-align: center; }',
-      '.korvo-textbox.korvo-problem { color: #ff0000; }',
-      '.korvo-button { border: 1px solid #b0b0b0; border-radius: 2px; color: #000; cursor: default;',
+      '.forms-web-textbox:focus { --forms-web-edge: #3080c0; }',
+      '.forms-web-textbox.forms-web-centred { text-align: center; }',
+      '.forms-web-textbox.forms-web-problem { color: #ff0000; }',
+      '.forms-web-button { border: 1px solid #b0b0b0; border-radius: 2px; color: #000; cursor: default;',
       '                background: linear-gradient(#fdfdfd, #ececec); }',
-      '.korvo-button:active { background: linear-gradient(#dedede, #e8e8e8); }',
-      '.korvo-button.korvo-painted { border: 2px outset; border-radius: 0;',
+      '.forms-web-button:active { background: linear-gradient(#dedede, #e8e8e8); }',
+      '.forms-web-button.forms-web-painted { border: 2px outset; border-radius: 0;',
       '                              background-image: none; }',
-      '.korvo-button.korvo-painted:active { border-style: inset; }',
-      '.korvo-button:focus { outline: none; }',
-      '.korvo-button:focus-visible { outline: 1px dotted #000; outline-offset: -5px; }',
-      '.korvo-button::after { content: ""; position: absolute;',
+      '.forms-web-button.forms-web-painted:active { border-style: inset; }',
+      '.forms-web-button:focus { outline: none; }',
+      '.forms-web-button:focus-visible { outline: 1px dotted #000; outline-offset: -5px; }',
+      '.forms-web-button::after { content: ""; position: absolute;',
       '                       inset: calc(-1 * var(--forms-web-reach-y, 0px)) calc(-1 * var(--forms-web-reach-x, 0px)); }',
-      '.korvo-shape { border: 1px solid; }',
-      '.korvo-announcer { position: absolute; width: 1px; height: 1px; overflow: hidden;',
+      '.forms-web-shape { border: 1px solid; }',
+      '.forms-web-announcer { position: absolute; width: 1px; height: 1px; overflow: hidden;',
       '                   clip-path: inset(50%); white-space: nowrap; }',
     ].join('\n'),
 
-    hostElement: function() {
-      return document.getElementById('korvo') || document.body;
-    },
 
     // The loop waits in forms_web_wait; what a listener posts ends the wait at once.
     wakeLoop: function() {
@@ -180,11 +184,15 @@ mergeInto(LibraryManager.library, {
   },
 
   forms_web_build_window__deps: ['$FormsWeb'],
-  forms_web_build_window: function(caption, width, height, back) {
-    var host = FormsWeb.hostElement();
+  forms_web_build_window: function(hostId, caption, width, height, back) {
+    // The program names the element the window goes in; with no name, the body.
+    var id = UTF8ToString(hostId);
+    var host = id ? document.getElementById(id) : document.body;
+    if (!host) throw new Error('the page has no element #' + id + ' to build the window in');
     if (FormsWeb.window) FormsWeb.window.remove();
-    var notice = document.getElementById('korvo-closed');
+    var notice = document.querySelector('.forms-web-closed');
     if (notice) notice.remove();
+    FormsWeb.host = host;
     if (!document.getElementById('forms-web-style')) {
       var style = document.createElement('style');
       style.id = 'forms-web-style';
@@ -193,7 +201,7 @@ mergeInto(LibraryManager.library, {
     }
     document.title = UTF8ToString(caption);
     var element = document.createElement('div');
-    element.className = 'korvo-window';
+    element.className = 'forms-web-window';
     element.setAttribute('role', 'application');
     element.setAttribute('aria-label', document.title);
     element.style.width = width + 'px';
@@ -208,13 +216,14 @@ mergeInto(LibraryManager.library, {
     if (FormsWeb.announcer) FormsWeb.announcer.remove();
     FormsWeb.pending = [];
     var announcer = document.createElement('div');
-    announcer.className = 'korvo-announcer';
+    announcer.className = 'forms-web-announcer';
     announcer.setAttribute('aria-live', 'polite');
     announcer.setAttribute('aria-relevant', 'additions');
     host.appendChild(announcer);
     FormsWeb.announcer = announcer;
     FormsWeb.controls = [];
     FormsWeb.rows = [];
+    FormsWeb.backs = [];
     FormsWeb.accessKeys = {};
     if (!FormsWeb.fitting) {
       window.addEventListener('resize', FormsWeb.fitWindow);
@@ -258,10 +267,10 @@ mergeInto(LibraryManager.library, {
         FormsWeb.setLabelText(element, caption);
       }
     }
-    element.className = ['korvo-label', 'korvo-textbox', 'korvo-button', 'korvo-shape'][kind];
-    if (border === 1) element.classList.add('korvo-flat');
-    if (border === 2) element.classList.add('korvo-sunken');
-    element.classList.toggle('korvo-centred', centred !== 0);
+    element.className = ['forms-web-label', 'forms-web-textbox', 'forms-web-button', 'forms-web-shape'][kind];
+    if (border === 1) element.classList.add('forms-web-flat');
+    if (border === 2) element.classList.add('forms-web-sunken');
+    element.classList.toggle('forms-web-centred', centred !== 0);
     element.dataset.name = UTF8ToString(name);
     var style = element.style;
     style.left = left + 'px';
@@ -276,7 +285,7 @@ mergeInto(LibraryManager.library, {
       style.backgroundColor = backColour;
       // A painted button's raised edge is shaded from its own colour, as on the desktop.
       if (kind === 2) {
-        element.classList.add('korvo-painted');
+        element.classList.add('forms-web-painted');
         style.borderColor = backColour;
       }
     }
@@ -290,6 +299,7 @@ mergeInto(LibraryManager.library, {
     FormsWeb.window.appendChild(element);
     FormsWeb.controls[index] = element;
     FormsWeb.rows[index] = {left: left, top: top, width: width, height: height};
+    FormsWeb.backs[index] = backColour;
   },
 
   forms_web_set_name__deps: ['$FormsWeb'],
@@ -301,6 +311,7 @@ mergeInto(LibraryManager.library, {
   forms_web_set_description: function(index, description) {
     var element = FormsWeb.controls[index];
     var text = UTF8ToString(description);
+    if ((element.getAttribute('aria-description') || '') === text) return;
     if (text) element.setAttribute('aria-description', text); else element.removeAttribute('aria-description');
   },
 
@@ -358,15 +369,18 @@ mergeInto(LibraryManager.library, {
   forms_web_set_back__deps: ['$FormsWeb'],
   forms_web_set_back: function(index, back) {
     var element = FormsWeb.controls[index];
-    element.style.backgroundColor = UTF8ToString(back);
-    if (element.classList.contains('korvo-painted')) element.style.borderColor = UTF8ToString(back);
+    var colour = UTF8ToString(back);
+    if (FormsWeb.backs[index] === colour) return;
+    FormsWeb.backs[index] = colour;
+    element.style.backgroundColor = colour;
+    if (element.classList.contains('forms-web-painted')) element.style.borderColor = colour;
   },
 
   forms_web_set_problem__deps: ['$FormsWeb'],
   forms_web_set_problem: function(index, reason) {
     var element = FormsWeb.controls[index];
     var text = UTF8ToString(reason);
-    element.classList.toggle('korvo-problem', text !== '');
+    element.classList.toggle('forms-web-problem', text !== '');
     element.title = text;
     if (text) element.setAttribute('aria-invalid', 'true'); else element.removeAttribute('aria-invalid');
   },
@@ -382,7 +396,7 @@ mergeInto(LibraryManager.library, {
     FormsWeb.announcer = null;
     FormsWeb.pending = [];
     var notice = document.createElement('div');
-    notice.id = 'korvo-closed';
+    notice.className = 'forms-web-closed';
     notice.setAttribute('role', 'status');
     var line = document.createElement('p');
     line.textContent = UTF8ToString(text);
@@ -392,7 +406,7 @@ mergeInto(LibraryManager.library, {
     again.addEventListener('click', function() { location.reload(); });
     notice.appendChild(line);
     notice.appendChild(again);
-    FormsWeb.hostElement().appendChild(notice);
+    FormsWeb.host.appendChild(notice);
     again.focus();
   },
 
@@ -406,9 +420,16 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep(function(wakeUp) {
       if (milliseconds <= 0) {
         // A message is the browser's next task, with none of setTimeout's clamping.
-        var channel = new MessageChannel();
-        channel.port1.onmessage = function() { wakeUp(); };
-        channel.port2.postMessage(null);
+        if (!FormsWeb.channel) {
+          FormsWeb.channel = new MessageChannel();
+          FormsWeb.channel.port1.onmessage = function() {
+            var resume = FormsWeb.resumeOnMessage;
+            FormsWeb.resumeOnMessage = null;
+            resume();
+          };
+        }
+        FormsWeb.resumeOnMessage = wakeUp;
+        FormsWeb.channel.port2.postMessage(null);
         return;
       }
       var timeout = null;
@@ -417,7 +438,9 @@ mergeInto(LibraryManager.library, {
         FormsWeb.wake = null;
         wakeUp();
       };
-      if (isFinite(milliseconds)) timeout = setTimeout(once, milliseconds);
+      // setTimeout cuts its delay to whole milliseconds, which would wake the loop just before the
+      // tick is due, for a second wake at once.
+      if (isFinite(milliseconds)) timeout = setTimeout(once, Math.ceil(milliseconds));
       FormsWeb.wake = once;
     });
   },

@@ -18,6 +18,11 @@ namespace {
 
 Runtime* currentRuntime = nullptr;
 
+// A take-in within this long of the thread's return from the browser leaves it to the next one:
+// the listeners have just run, and what they post in between waits at most this long. The pumps of
+// a tick's handler, and a round straight after the loop's wait, then cost the page no task each.
+constexpr std::chrono::milliseconds takeInGap{4};
+
 double toPixels(int twips) {
     return static_cast<double>(twips) / twipsPerPixel;
 }
@@ -76,8 +81,8 @@ std::vector<int> tabOrders(const Layout& layout) {
 
 }  // namespace
 
-Runtime::Runtime(const ClosingNotice& notice)
-    : EventLoop(static_cast<EventLoop::Platform&>(*this)), notice_(notice) {
+Runtime::Runtime(std::string_view hostId, const ClosingNotice& notice)
+    : EventLoop(static_cast<EventLoop::Platform&>(*this)), hostId_(hostId), notice_(notice) {
     currentRuntime = this;
     reseedRandom();
 }
@@ -90,14 +95,18 @@ void Runtime::run(Form& form) {
     start(form);
     while (!ended()) {
         waitForWork();
-        round();
+        if (accepting()) {
+            takeIn();
+            runRound();
+        }
     }
 }
 
 void Runtime::start(Form& form) {
     const Layout& layout = form.layout();
-    forms_web_build_window(std::string(layout.caption).c_str(), toPixels(layout.clientWidth),
-                           toPixels(layout.clientHeight), cssColour(layout.back).c_str());
+    forms_web_build_window(hostId_.c_str(), std::string(layout.caption).c_str(),
+                           toPixels(layout.clientWidth), toPixels(layout.clientHeight),
+                           cssColour(layout.back).c_str());
     const std::vector<int> orders = tabOrders(layout);
     accessibility_.emplace(
         layout, layout.back.source == Paint::Source::Fixed ? layout.back.value : windowBackground);
@@ -126,7 +135,8 @@ void Runtime::round() {
     if (!accepting()) {
         return;
     }
-    takeIn();
+    showWrites();
+    yieldToBrowser();
     runRound();
 }
 
@@ -137,11 +147,19 @@ EventLoop::Instant Runtime::clockNow() const {
 
 void Runtime::takeIn() {
     showWrites();
+    if (clockNow() - backFromBrowser_ >= takeInGap) {
+        yieldToBrowser();
+    }
+}
+
+void Runtime::yieldToBrowser() {
     forms_web_wait(0);
+    backFromBrowser_ = clockNow();
 }
 
 void Runtime::sleep(std::chrono::milliseconds duration) {
     forms_web_sleep(static_cast<double>(duration.count()));
+    backFromBrowser_ = clockNow();
 }
 
 void Runtime::showText(ControlId control, std::string_view text) {
@@ -209,11 +227,13 @@ void Runtime::waitForWork() {
     const std::optional<Instant> soonest = soonestDue();
     if (!soonest) {
         forms_web_wait(std::numeric_limits<double>::infinity());
+        backFromBrowser_ = clockNow();
         return;
     }
     const std::chrono::duration<double, std::milli> wait = *soonest - clockNow();
     if (wait.count() > 0) {
         forms_web_wait(wait.count());
+        backFromBrowser_ = clockNow();
     }
 }
 

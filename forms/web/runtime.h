@@ -8,12 +8,15 @@
 //   The clock is the page's monotonic one (performance.now()).
 // - The loop's wait gives the thread back to the browser until the soonest tick falls due or a
 //   listener posts. A round, and a pump, take in by yielding to the browser for one task, in which
-//   it paints if a frame is due and runs the page's listeners. Each pump keeps the suspended
-//   handlers' frames aside while the browser runs, so the nesting bound also bounds that copy.
+//   it paints if a frame is due and runs the page's listeners; within 4 ms of the thread's last
+//   return from the browser (the wait, a pause or a take-in) the listeners have just run, and the
+//   take-in yields nothing. Each pump keeps the suspended handlers' frames aside while the browser
+//   runs, so the nesting bound also bounds that copy.
 // - The writes of a handler reach the DOM when it returns to the loop or to its pump, or at a pump
 //   it makes; a pause gives the thread back to the browser for its length, which then paints
 //   nothing of the game's and runs only the listeners, which only post. So a pause spins no core.
-// - At the end the window is taken down and the page shows the program's closing notice.
+// - The window goes in the element the program names; at the end it is taken down and the page
+//   shows the program's closing notice there.
 // - Names, descriptions and the polite live region follow Accessibility (accessibility.h).
 
 #include <chrono>
@@ -36,15 +39,17 @@ struct ClosingNotice {
 
 class Runtime final : private EventLoop::Platform, public EventLoop {
 public:
-    // The notice must outlive the runtime.
-    explicit Runtime(const ClosingNotice& notice);
+    // The window is built in the page's element of the id the program names (the body for an
+    // empty id) and the notice shown there at the end; the notice must outlive the runtime.
+    Runtime(std::string_view hostId, const ClosingNotice& notice);
 
     // Builds the window, runs load(), shows the window and runs the loop until the program ends.
     // Throws std::invalid_argument for a timer interval that is not positive.
     void run(Form& form);
 
     // The parts of run() for tests: start() builds, loads and shows; round() yields to the
-    // browser once and serves what waits, as a round of the loop does. A second start() takes
+    // browser once, however lately it came back, and serves what waits, as a round of the loop
+    // does. A second start() takes
     // down the first form's window and builds the new one.
     void start(Form& form);
     void round();
@@ -68,6 +73,7 @@ private:
     void windowDown() override;
 
     void waitForWork();
+    void yieldToBrowser();
     void showWrites();
 
     struct Write {
@@ -77,10 +83,13 @@ private:
         std::string value;
     };
 
+    const std::string hostId_;
     const ClosingNotice& notice_;
     std::optional<Accessibility> accessibility_;
     // Made by handlers, not yet in the DOM.
     std::vector<Write> writes_;
+    // When the thread last came back from the browser, from a wait, a take-in or a pause.
+    Instant backFromBrowser_{};
 };
 
 template <typename Predicate>

@@ -1,20 +1,26 @@
 // The browser figures for docs/performance.md (script/web-bench runs this):
 // - navigation to the first paint of the whole window with its texts, beside a baseline page that
 //   paints one line in the same font, alternating the two, each in a fresh tab with no cache;
-// - over one whole game: each repaint of the time-left line against the 1000 ms grid from Start,
-//   and the page's CPU (the renderer's task time from the DevTools protocol) against an idle
-//   window over the same length of time;
+// - the renderer's main-thread time (TaskDuration from the DevTools protocol) over a quiet game,
+//   beside the plain page: the same window, copied from the game's page once it has shown (its
+//   elements, style sheets and fonts; checked pixel for pixel against the game's before Start),
+//   played by plain JavaScript (plain_page.js) as a quiet game plays it, with no module. Rounds of
+//   one game each, the order of the two swapped from round to round, each in a fresh tab;
+// - over one more game, each repaint of the time-left line against the 1000 ms grid from Start
+//   (watched from the page, so not in a round whose time is taken);
 // - the page's CPU over 10 s of Alt+B held from a game's start, the key repeated every 40 ms as
 //   a keyboard does, sent without waiting for the page.
-//   node tests/web/bench.mjs PAGE_DIR PAIRS
+//   node tests/web/bench.mjs PAGE_DIR PAIRS ROUNDS
 
 import {writeFileSync, mkdtempSync, copyFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {join} from 'node:path';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {launch, serve} from './browser.mjs';
 
-const [pageDir, pairsText] = process.argv.slice(2);
+const [pageDir, pairsText, roundsText] = process.argv.slice(2);
 const pairs = Number(pairsText || 20);
+const rounds = Number(roundsText || 5);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const median = (values) => {
@@ -38,13 +44,13 @@ writeFileSync(join(baselineDir, 'index.html'), `<!DOCTYPE html><html><head><meta
 <link rel="icon" href="data:,"><style>@font-face { font-family: "Liberation Sans";
 src: url("LiberationSans-Regular.woff2") format("woff2"); font-display: block; }
 body { font-family: "Liberation Sans"; }</style></head>
-<body><div class="korvo-window"><span data-name="Label5">Imagine</span></div></body></html>`);
+<body><div class="forms-web-window"><span data-name="Label5">Imagine</span></div></body></html>`);
 
 // Marks the instant, after navigation start, of the first frame that shows the window with every
 // text of its introduction set in the loaded font.
 const watchFirstPaint = () => {
   const check = () => {
-    const shown = document.querySelector('.korvo-window');
+    const shown = document.querySelector('.forms-web-window');
     const intro = document.querySelector('[data-name="Label5"]');
     if (!shown || shown.hidden || !intro || !intro.textContent ||
         document.fonts.status !== 'loaded') {
@@ -72,18 +78,75 @@ async function taskSeconds(page, session) {
   return metrics.find((m) => m.name === 'TaskDuration').value;
 }
 
-async function aWholeGame(browser, url) {
+async function openShown(browser, url) {
   const page = await browser.newPage();
+  await page.setViewport({width: 760, height: 580});
   await page.goto(url);
-  await page.waitForSelector('.korvo-window:not([hidden])');
+  await page.waitForSelector('.forms-web-window:not([hidden])');
+  await page.evaluate(() => document.fonts.ready);
+  return page;
+}
+
+// The plain page, in a directory of its own: the game's window as its page shows it, with the
+// page's style sheets and fonts, and plain_page.js in place of the module.
+async function makePlainPage(browser, url, directory) {
+  const page = await openShown(browser, url);
+  const {styles, host} = await page.evaluate(() => {
+    const window = document.querySelector('.forms-web-window');
+    const live = document.querySelector('[aria-live="polite"]');
+    const shell = window.parentElement.cloneNode(false);
+    const copy = window.cloneNode(true);
+    // A text box's value is no attribute, and a copy of the markup would leave the box empty.
+    copy.querySelectorAll('input').forEach((box) => {
+      box.setAttribute('value', window.querySelector(`[data-name="${box.dataset.name}"]`).value);
+    });
+    shell.append(copy, live.cloneNode(true));
+    return {styles: [...document.querySelectorAll('style')].map((e) => e.outerHTML).join('\n'),
+            host: shell.outerHTML};
+  });
+  await page.close();
+  for (const font of ['LiberationSans-Regular.woff2', 'LiberationSans-Bold.woff2']) {
+    copyFileSync(join(pageDir, font), join(directory, font));
+  }
+  copyFileSync(join(dirname(fileURLToPath(import.meta.url)), 'plain_page.js'),
+               join(directory, 'plain_page.js'));
+  writeFileSync(join(directory, 'index.html'), `<!DOCTYPE html><html lang="en"><head>
+<meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Korvo</title><link rel="icon" href="data:,">${styles}</head>
+<body>${host}<script src="plain_page.js"></script></body></html>`);
+}
+
+// Stops unless the plain page shows the game's window pixel for pixel before Start.
+async function checkSamePixels(browser, url, plainUrl) {
+  const shots = [];
+  for (const address of [url, plainUrl]) {
+    const page = await openShown(browser, address);
+    shots.push(await (await page.$('.forms-web-window')).screenshot());
+    await page.close();
+  }
+  if (!shots[0].equals(shots[1])) {
+    throw new Error('the plain page does not show the game\'s window pixel for pixel');
+  }
+}
+
+// The renderer's main-thread time over a quiet game, from the click on Start to its end, as a
+// share of the wall time. Nothing watches the page meanwhile.
+async function aQuietGame(browser, url) {
+  const page = await openShown(browser, url);
   const session = await page.createCDPSession();
   await session.send('Performance.enable');
+  await sleep(1000);
+  const start = await taskSeconds(page, session);
+  const wall = Date.now();
+  await page.click('[data-name="Command3"]');
+  await sleep(60500);
+  const busy = (await taskSeconds(page, session) - start) / ((Date.now() - wall) / 1000);
+  await page.close();
+  return busy;
+}
 
-  const idleStart = await taskSeconds(page, session);
-  const idleWall = Date.now();
-  await sleep(61000);
-  const idle = (await taskSeconds(page, session) - idleStart) / ((Date.now() - idleWall) / 1000);
-
+async function aWatchedGame(browser, url) {
+  const page = await openShown(browser, url);
   await page.evaluate(() => {
     window.korvoRepaints = [];
     const line = document.querySelector('[data-name="lblTimeLeft"]');
@@ -95,26 +158,20 @@ async function aWholeGame(browser, url) {
     document.querySelector('[data-name="Command3"]').addEventListener(
         'click', () => { window.korvoStart = performance.now(); }, {capture: true});
   });
-  const gameStart = await taskSeconds(page, session);
-  const gameWall = Date.now();
   await page.click('[data-name="Command3"]');
-  await page.waitForFunction(() => /Time Left: +0/.test(
-      document.querySelector('[data-name="lblTimeLeft"]').textContent),
-      // Polled once a second: puppeteer's default polls every frame, which would be measured.
-      {timeout: 70000, polling: 1000});
-  const game = (await taskSeconds(page, session) - gameStart) / ((Date.now() - gameWall) / 1000);
+  await sleep(60500);
   const {repaints, start} = await page.evaluate(() => ({repaints: window.korvoRepaints,
                                                         start: window.korvoStart}));
   await page.close();
-  // The line written by Start itself is second 0; each later one should fall a second on.
-  const lateness = repaints.slice(1).map((r, i) => r.painted - (start + 1000 * (i + 1)));
-  return {idle, game, lateness, lines: repaints.length};
+  // The line written by Start itself is second 0; each later one should fall a second on, until
+  // the end's own line at 60 s.
+  return repaints.slice(1, 60).map((r, i) => r.painted - (start + 1000 * (i + 1)));
 }
 
 async function aHeldKey(browser, url) {
   const page = await browser.newPage();
   await page.goto(url);
-  await page.waitForSelector('.korvo-window:not([hidden])');
+  await page.waitForSelector('.forms-web-window:not([hidden])');
   await page.click('[data-name="Command3"]');
   const session = await page.createCDPSession();
   await session.send('Performance.enable');
@@ -133,9 +190,11 @@ async function aHeldKey(browser, url) {
   return busy;
 }
 
+const plainDir = mkdtempSync(join(tmpdir(), 'korvo-plain-page-'));
 const server = await serve(pageDir);
 const baseline = await serve(baselineDir);
 const browser = await launch();
+let plain = null;
 try {
   const korvo = [];
   const bare = [];
@@ -144,14 +203,32 @@ try {
     bare.push(await firstPaint(browser, baseline.url));
   }
   console.log(`| navigation to the first paint of the whole window (ms) | ${figure(korvo)} | ${figure(bare)} | ${(median(korvo) / median(bare)).toFixed(2)} |`);
-  const game = await aWholeGame(browser, server.url);
-  console.log(`| the time-left line's repaint after its second on the grid (ms, ${game.lateness.length} repaints) | ${figure(game.lateness)}, worst ${Math.max(...game.lateness).toFixed(1)} | | |`);
-  console.log(`| CPU over a 60 s game (% of wall time) | ${(100 * game.game).toFixed(3)} | ${(100 * game.idle).toFixed(3)} (idle window) | ${(game.game / game.idle).toFixed(1)} |`);
+  await makePlainPage(browser, server.url, plainDir);
+  plain = await serve(plainDir);
+  await checkSamePixels(browser, server.url, plain.url);
+  const korvoBusy = [];
+  const plainBusy = [];
+  for (let round = 0; round < rounds; ++round) {
+    if (round % 2 === 0) {
+      korvoBusy.push(await aQuietGame(browser, server.url));
+      plainBusy.push(await aQuietGame(browser, plain.url));
+    } else {
+      plainBusy.push(await aQuietGame(browser, plain.url));
+      korvoBusy.push(await aQuietGame(browser, server.url));
+    }
+  }
+  const percent = (values) => figure(values.map((v) => 100 * v), 3);
+  const ratios = korvoBusy.map((k, i) => k / plainBusy[i]);
+  console.log(`| renderer main thread over a quiet game (% of wall time, ${rounds} rounds) | ${percent(korvoBusy)} | ${percent(plainBusy)} (plain page) | ${median(ratios).toFixed(2)} [${quartiles(ratios).map((r) => r.toFixed(2)).join('–')}] |`);
+  const lateness = await aWatchedGame(browser, server.url);
+  console.log(`| the time-left line's repaint after its second on the grid (ms, ${lateness.length} repaints) | ${figure(lateness)}, worst ${Math.max(...lateness).toFixed(1)} | | |`);
   const held = await aHeldKey(browser, server.url);
   console.log(`| CPU over 10 s of Alt+B held (% of wall time) | ${(100 * held).toFixed(1)} | | |`);
 } finally {
   await browser.close();
   server.close();
   baseline.close();
+  if (plain) plain.close();
   rmSync(baselineDir, {recursive: true, force: true});
+  rmSync(plainDir, {recursive: true, force: true});
 }

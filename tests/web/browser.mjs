@@ -93,7 +93,7 @@ export async function openPage(browser, url, {languages = ['en-US'], scale = 1, 
   page.errors = errors;
   await page.goto(url);
   await page.waitForFunction(() => {
-    const window = document.querySelector('.korvo-window');
+    const window = document.querySelector('.forms-web-window');
     return window && !window.hidden;
   });
   await page.evaluate(() => document.fonts.ready);

@@ -101,7 +101,7 @@ export const waitText = (page, name, test, timeout = 3000) => page.waitForFuncti
 
 // From now on, window.korvoSpoken lists every saying of the page's polite live region.
 const listen = (page) => page.evaluate(() => {
-  const announcer = document.querySelector('.korvo-announcer[aria-live="polite"]');
+  const announcer = document.querySelector('.forms-web-announcer[aria-live="polite"]');
   window.korvoSpoken = [];
   new MutationObserver(() => window.korvoSpoken.push(announcer.textContent))
       .observe(announcer, {childList: true, characterData: true, subtree: true});
@@ -144,10 +144,10 @@ function textFits(e) {
 export function measureWindow(page) {
   return page.evaluate((fitsSource) => {
     const textFits = eval(`(${fitsSource})`);
-    const window = document.querySelector('.korvo-window');
+    const window = document.querySelector('.forms-web-window');
     const frame = window.getBoundingClientRect();
     const all = {};
-    for (const e of document.querySelectorAll('.korvo-window > *')) {
+    for (const e of document.querySelectorAll('.forms-web-window > *')) {
       const r = e.getBoundingClientRect();
       const zoom = e.offsetWidth ? r.width / e.offsetWidth : 1;
       // A text box draws its edge inside the reach its box gives a tap.
@@ -268,7 +268,7 @@ async function aGermanGame(browser, url, check) {
   check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.getAttribute('aria-label'))),
               [de.say('Units to buy'), de.say('Units to sell')], 'the unit boxes have German names');
   await page.evaluate(() => {
-    const announcer = document.querySelector('.korvo-announcer[aria-live="polite"]');
+    const announcer = document.querySelector('.forms-web-announcer[aria-live="polite"]');
     window.korvoSpoken = [];
     new MutationObserver(() => window.korvoSpoken.push(announcer.textContent))
         .observe(announcer, {childList: true, characterData: true, subtree: true});
@@ -306,7 +306,7 @@ async function aGermanGame(browser, url, check) {
                              {timeout: 1000}, de.say('Time Left:  0 ')).catch(() => {});
   check.equal(await textOf(page, 'lblTimeLeft'), de.say('Time Left:  0 '), 'Stop in German');
   await page.click('[data-name="Command1"]');
-  const notice = await page.waitForSelector('#korvo-closed', {timeout: 1000}).catch(() => null);
+  const notice = await page.waitForSelector('.forms-web-closed', {timeout: 1000}).catch(() => null);
   check.equal(notice && await notice.evaluate((e) => [e.querySelector('p').textContent,
                                                      e.querySelector('button').textContent]),
               [de.say('The game has been closed.'), de.say('Open it again')], 'Exit says so in German');
@@ -427,7 +427,7 @@ async function aStorm(browser, url, stream, check) {
   }
   const exitClicked = Date.now();
   sent.push(mouse('mousePressed', exit), mouse('mouseReleased', exit));
-  const closed = await page.waitForSelector('#korvo-closed', {timeout: 60000}).catch(() => null);
+  const closed = await page.waitForSelector('.forms-web-closed', {timeout: 60000}).catch(() => null);
   const exitMs = Date.now() - exitClicked;
   await Promise.all(sent).catch(() => {});
   await session.detach();
@@ -495,14 +495,14 @@ async function aWholeGame(browser, url, check) {
 
 async function exitAndReopen(page, table, check) {
   await page.click('[data-name="Command1"]');
-  const notice = await page.waitForSelector('#korvo-closed', {timeout: 1000}).catch(() => null);
+  const notice = await page.waitForSelector('.forms-web-closed', {timeout: 1000}).catch(() => null);
   check.that(notice !== null, 'Exit says the game has been closed');
   if (!notice) return;
   check.that((await notice.evaluate((e) => e.textContent)).includes('The game has been closed.'),
              'the notice reads "The game has been closed."');
-  check.equal(await page.$('.korvo-window'), null, 'Exit takes the window down');
-  await Promise.all([page.waitForNavigation(), page.click('#korvo-closed button')]);
-  const window = await page.waitForSelector('.korvo-window:not([hidden])', {timeout: 3000}).catch(() => null);
+  check.equal(await page.$('.forms-web-window'), null, 'Exit takes the window down');
+  await Promise.all([page.waitForNavigation(), page.click('.forms-web-closed button')]);
+  const window = await page.waitForSelector('.forms-web-window:not([hidden])', {timeout: 3000}).catch(() => null);
   check.that(window !== null, '"Open it again" opens a new game');
 }
 
@@ -526,7 +526,7 @@ async function inLanguage(browser, url, language, check) {
     await page.keyboard.press('Backspace');
     await box.type(text);
     await sleep(50);
-    const marked = await box.evaluate((e) => e.classList.contains('korvo-problem'));
+    const marked = await box.evaluate((e) => e.classList.contains('forms-web-problem'));
     check.equal(marked, !usable, `${language.tag}: "${text}" ${usable ? 'is' : 'is not'} a number of units`);
   }
   check.equal(page.errors, [], `${language.tag}: no error on the page`);

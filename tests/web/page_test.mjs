@@ -22,7 +22,7 @@ const viewports = [
 // button and unit box answering a tap anywhere in the 24 CSS pixels around its centre.
 async function fitsTheViewport(page, viewport, table, check) {
   const [left, top, width, height] = await page.evaluate(() => {
-    const frame = document.querySelector('.korvo-window').getBoundingClientRect();
+    const frame = document.querySelector('.forms-web-window').getBoundingClientRect();
     return [frame.left, frame.top, frame.width, frame.height];
   });
   const scale = width / (table.width / 15);
@@ -122,7 +122,7 @@ async function offlineTests(browser, pageDir, check) {
   await network(true);
   const served = server.requests.length;
   await page.reload().catch((error) => check.that(false, 'the page reloads offline', String(error)));
-  const shown = await until(page, () => document.querySelector('.korvo-window:not([hidden])') !== null, 5000);
+  const shown = await until(page, () => document.querySelector('.forms-web-window:not([hidden])') !== null, 5000);
   check.that(shown, 'offline, the window shows');
   if (shown) {
     await page.evaluate(() => document.fonts.ready);
@@ -268,7 +268,7 @@ async function failureTests(browser, pageDir, check) {
     if (before) await page.evaluateOnNewDocument(before);
     await page.goto(server.url);
     if (inPlay) {
-      await until(page, () => document.querySelector('.korvo-window:not([hidden])') !== null, 5000);
+      await until(page, () => document.querySelector('.forms-web-window:not([hidden])') !== null, 5000);
       // The money format breaks once the game is on: the first quote's text throws.
       await page.evaluate(() => {
         Object.defineProperty(Intl.NumberFormat.prototype, 'format',
@@ -279,7 +279,7 @@ async function failureTests(browser, pageDir, check) {
     await until(page, () => document.querySelector('#korvo [role="alert"]') !== null, inPlay ? 4000 : 3000);
     const shown = await page.evaluate(() => ({
       alerts: [...document.querySelectorAll('#korvo [role="alert"]')].map((e) => e.textContent),
-      windows: document.querySelectorAll('.korvo-window').length,
+      windows: document.querySelectorAll('.forms-web-window').length,
       colour: (() => {
         const alert = document.querySelector('#korvo [role="alert"]');
         return alert ? getComputedStyle(alert).color : '';

@@ -15,7 +15,7 @@ try {
   await page.keyboard.press('KeyS');
   await page.keyboard.up('Alt');
   await new Promise((resolve) => setTimeout(resolve, 1200));
-  const window = await page.$('.korvo-window');
+  const window = await page.$('.forms-web-window');
   await window.screenshot({path: output});
 } finally {
   await browser.close();

@@ -40,7 +40,7 @@ protected:
     }
 
     static constexpr forms::web::ClosingNotice notice{"The toy has ended.", "Again"};
-    forms::web::Runtime app{notice};
+    forms::web::Runtime app{"toy", notice};
     toy::ToyForm form{app};
 };
 
@@ -55,6 +55,7 @@ TEST_F(PageTest, TheWindowIsBuiltFromTheTableInCssPixels) {
     for (const auto& [control, rect] : cases) {
         EXPECT_EQ(domRect(control), rect) << "control " << control.index;
     }
+    EXPECT_EQ(taken(contract_host()), "toy") << "the window goes where the program says";
     EXPECT_FALSE(domVisible(toy::control::hidden));
     EXPECT_TRUE(domVisible(toy::control::caption));
     // The lowest tab index among the controls that take the focus.
@@ -120,6 +121,7 @@ TEST_F(PageTest, AtTheEndThePageTakesTheWindowDownForTheProgramsNotice) {
 
     EXPECT_TRUE(app.ended());
     EXPECT_EQ(taken(contract_closed_notice()), "The toy has ended.|Again");
+    EXPECT_EQ(taken(contract_host()), "toy");
 }
 
 }  // namespace

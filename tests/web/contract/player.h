@@ -20,6 +20,7 @@ char* contract_watched();
 char* contract_rect(std::size_t index);
 char* contract_focused();
 char* contract_closed_notice();
+char* contract_host();
 char* contract_problem(std::size_t index);
 void contract_done(int failed);
 }

@@ -3,7 +3,7 @@
 
 mergeInto(LibraryManager.library, {
   $contractControl: function(index) {
-    return document.querySelectorAll('.korvo-window > *')[index];
+    return document.querySelectorAll('.forms-web-window > *')[index];
   },
 
   $contractText: function(text) {
@@ -55,7 +55,7 @@ mergeInto(LibraryManager.library, {
   },
 
   contract_window_shown: function() {
-    var window = document.querySelector('.korvo-window');
+    var window = document.querySelector('.forms-web-window');
     return window && window.getClientRects().length > 0 ? 1 : 0;
   },
 
@@ -77,10 +77,17 @@ mergeInto(LibraryManager.library, {
   // window is up.
   contract_closed_notice__deps: ['$contractText', 'malloc'],
   contract_closed_notice: function() {
-    var notice = document.getElementById('korvo-closed');
-    var shown = notice && !document.querySelector('.korvo-window');
+    var notice = document.querySelector('.forms-web-closed');
+    var shown = notice && !document.querySelector('.forms-web-window');
     return contractText(shown ? notice.querySelector('p').textContent + '|' +
                                 notice.querySelector('button').textContent : '');
+  },
+
+  // The id of the element that holds the window, or the notice in its place.
+  contract_host__deps: ['$contractText', 'malloc'],
+  contract_host: function() {
+    var shown = document.querySelector('.forms-web-window, .forms-web-closed');
+    return contractText(shown ? shown.parentElement.id : '');
   },
 
   // "title|colour" of a text box: its tooltip and the colour of its text.

@@ -39,7 +39,7 @@ public:
 
 private:
     static constexpr forms::web::ClosingNotice notice{"The toy has ended.", "Again"};
-    forms::web::Runtime app_{notice};
+    forms::web::Runtime app_{"toy", notice};
 };
 
 std::unique_ptr<Driver> makeWebDriver() {
