@@ -67,6 +67,7 @@ void EventLoop::begin(Form& form) {
     for (const ControlRow& row : layout.controls) {
         texts_.emplace_back(row.text);
     }
+    backs_.assign(layout.controls.size(), std::nullopt);
     clicksWaiting_.assign(layout.controls.size(), 0);
     timers_.clear();
     const Instant created = platform_.clockNow();
@@ -225,9 +226,14 @@ std::string EventLoop::text(ControlId control) const {
 }
 
 void EventLoop::setBackColour(ControlId control, BgrColour colour) {
-    if (!ended_) {
-        platform_.showBackColour(control, colour);
+    // A beat gives both frames their colours whether or not the advice moved; only a change
+    // reaches the widgets and the narration.
+    std::optional<BgrColour>& held = backs_.at(control.index);
+    if (ended_ || held == colour) {
+        return;
     }
+    held = colour;
+    platform_.showBackColour(control, colour);
 }
 
 void EventLoop::setInputProblem(ControlId textBox, std::string_view reason) {

@@ -170,6 +170,8 @@ private:
     Form* form_ = nullptr;
     const Layout* layout_ = nullptr;
     std::vector<std::string> texts_;
+    // The back colour each control was last given; empty until its first.
+    std::vector<std::optional<BgrColour>> backs_;
     std::vector<Timer> timers_;
     std::deque<Posted> queue_;
     std::vector<std::size_t> clicksWaiting_;  // of each control

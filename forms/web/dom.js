@@ -14,9 +14,6 @@ mergeInto(LibraryManager.library, {
     windowSize: null,
     controls: [],
     rows: [],
-    // The back colour each control shows, as last written: a beat writes the frames' colours
-    // again whether or not the advice moved.
-    backs: [],
     fitting: false,
     accessKeys: {},
     wake: null,
@@ -223,7 +220,6 @@ mergeInto(LibraryManager.library, {
     FormsWeb.announcer = announcer;
     FormsWeb.controls = [];
     FormsWeb.rows = [];
-    FormsWeb.backs = [];
     FormsWeb.accessKeys = {};
     if (!FormsWeb.fitting) {
       window.addEventListener('resize', FormsWeb.fitWindow);
@@ -299,7 +295,6 @@ mergeInto(LibraryManager.library, {
     FormsWeb.window.appendChild(element);
     FormsWeb.controls[index] = element;
     FormsWeb.rows[index] = {left: left, top: top, width: width, height: height};
-    FormsWeb.backs[index] = backColour;
   },
 
   forms_web_set_name__deps: ['$FormsWeb'],
@@ -311,7 +306,6 @@ mergeInto(LibraryManager.library, {
   forms_web_set_description: function(index, description) {
     var element = FormsWeb.controls[index];
     var text = UTF8ToString(description);
-    if ((element.getAttribute('aria-description') || '') === text) return;
     if (text) element.setAttribute('aria-description', text); else element.removeAttribute('aria-description');
   },
 
@@ -370,8 +364,6 @@ mergeInto(LibraryManager.library, {
   forms_web_set_back: function(index, back) {
     var element = FormsWeb.controls[index];
     var colour = UTF8ToString(back);
-    if (FormsWeb.backs[index] === colour) return;
-    FormsWeb.backs[index] = colour;
     element.style.backgroundColor = colour;
     if (element.classList.contains('forms-web-painted')) element.style.borderColor = colour;
   },
