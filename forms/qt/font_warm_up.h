@@ -1,6 +1,6 @@
 #pragma once
 
-#include <thread>
+#include <pthread.h>
 
 namespace forms::qt {
 
@@ -10,6 +10,11 @@ namespace forms::qt {
 // QApplication, that reading runs while the application connects to the display and loads its
 // platform plugin, instead of after. Fontconfig loads its configuration once per process and
 // hands later callers, Qt among them, the one already loaded.
+//
+// The thread may run on every core the process may use but the one the main thread is on when it
+// is made. Left to itself the kernel often puts a new thread on its parent's core, where the two
+// share it until one of them is moved, and the main thread's part of the start is the part the
+// window waits for.
 class FontWarmUp {
 public:
     FontWarmUp();
@@ -17,11 +22,13 @@ public:
     FontWarmUp& operator=(const FontWarmUp&) = delete;
     ~FontWarmUp();
 
-    // Returns once the configuration is loaded.
+    // Returns once the configuration is loaded. Where no thread could be made it returns at
+    // once, and Qt loads the configuration itself when it first needs it.
     void wait();
 
 private:
-    std::thread loader_;
+    pthread_t loader_{};
+    bool loading_ = false;
 };
 
 }  // namespace forms::qt
