@@ -225,14 +225,11 @@ void Runtime::waitForWork() {
         return;
     }
     const std::optional<Instant> soonest = soonestDue();
-    if (!soonest) {
-        forms_web_wait(std::numeric_limits<double>::infinity());
-        backFromBrowser_ = clockNow();
-        return;
-    }
-    const std::chrono::duration<double, std::milli> wait = *soonest - clockNow();
-    if (wait.count() > 0) {
-        forms_web_wait(wait.count());
+    const double milliseconds =
+        soonest ? std::chrono::duration<double, std::milli>(*soonest - clockNow()).count()
+                : std::numeric_limits<double>::infinity();
+    if (milliseconds > 0) {
+        forms_web_wait(milliseconds);
         backFromBrowser_ = clockNow();
     }
 }

@@ -1,0 +1,18 @@
+# Sourced by script/bench and script/startup-compare: reading the probe's lines and summing up
+# what they measured.
+
+# The value of one key=value field of each probe line on standard input.
+field() { sed -n "s/.*\\b$1=\\([0-9]*\\).*/\\1/p"; }
+# Median, quartiles and 99th percentile (nearest rank) of the numbers on standard input, each
+# divided by $1.
+stats() {
+  sort -g | awk -v scale="$1" '{ v[NR] = $1 / scale }
+    END {
+      if (NR == 0) { print "nan nan nan nan"; exit }
+      median = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      p99 = int(0.99 * NR + 0.999)
+      printf "%.4f %.4f %.4f %.4f\n", median, v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)], v[p99 < 1 ? 1 : p99]
+    }'
+}
+# The median of the round-by-round ratios of two equally long columns of numbers (files $1, $2).
+paired() { paste "$1" "$2" | awk '$2 > 0 { print $1 / $2 }' | stats 1 | cut -d' ' -f1; }
