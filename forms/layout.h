@@ -69,7 +69,26 @@ struct ControlRow {
     int maxLength =
         0;  // a text box's longest text, in characters, that the player can enter; 0: any
     TextEntry entry = TextEntry::Any;
+    // A button's access key in every language, kept beside the letter its caption marks, as a
+    // translated program keeps its documented shortcuts; 0: only the caption's letter.
+    char fixedAccessKey = 0;
 };
+
+// The letter a caption marks with '&' ("&Buy" gives 'B'); "&&" stands for a plain '&'. Zero when
+// it marks none.
+constexpr char accessKeyOf(std::string_view caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') {
+            continue;
+        }
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return caption[i + 1];
+    }
+    return 0;
+}
 
 struct TimerRow {
     std::string_view name;

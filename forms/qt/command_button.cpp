@@ -33,6 +33,32 @@ void CommandButton::setColours(std::optional<QColor> back, std::optional<QColor>
     setStyleSheet(sheet);
 }
 
+void CommandButton::setFixedAccessKey(char letter) {
+    fixedAccessKey_ =
+        letter == 0 ? QKeySequence()
+                    : QKeySequence(QStringLiteral("Alt+") + QChar::fromLatin1(letter).toUpper());
+    grabFixedAccessKey();
+}
+
+void CommandButton::setCaption(const QString& caption) {
+    setText(caption);
+    grabFixedAccessKey();
+}
+
+void CommandButton::grabFixedAccessKey() {
+    const bool wanted =
+        !fixedAccessKey_.isEmpty() && QKeySequence::mnemonic(text()) != fixedAccessKey_;
+    if (wanted == (fixedShortcutId_ != 0)) {
+        return;
+    }
+    if (wanted) {
+        fixedShortcutId_ = grabShortcut(fixedAccessKey_);
+    } else {
+        releaseShortcut(fixedShortcutId_);
+        fixedShortcutId_ = 0;
+    }
+}
+
 bool CommandButton::event(QEvent* event) {
     // Qt's own handling animates the click: it arrives about 100 ms late and presses that come
     // quickly merge into one. A player's every press must reach the runtime, at once.

@@ -145,7 +145,8 @@ QWidget* FormWindow::createTextBox(ControlId id, const ControlRow& controlRow) {
 QWidget* FormWindow::createButton(ControlId id, const ControlRow& controlRow) {
     auto* button = new CommandButton(this, [this, id] { emit accessKeyPressed(id); });
     button->setColours(resolvePaint(controlRow.back), resolvePaint(controlRow.fore));
-    button->setText(toQString(controlRow.text));
+    button->setCaption(toQString(controlRow.text));
+    button->setFixedAccessKey(controlRow.fixedAccessKey);
     connect(button, &QAbstractButton::clicked, this, [this, id] { emit clicked(id); });
     return button;
 }
@@ -200,7 +201,7 @@ void FormWindow::setControlText(ControlId id, const QString& text) {
             static_cast<QLineEdit*>(widget)->setText(text);
             break;
         case ControlKind::Button:
-            static_cast<QAbstractButton*>(widget)->setText(text);
+            static_cast<CommandButton*>(widget)->setCaption(text);
             break;
         case ControlKind::Shape:
             break;

@@ -8,21 +8,6 @@ namespace forms::sim {
 
 namespace {
 
-// The letter a caption marks with '&' ("&Buy" gives 'B'); "&&" stands for a plain '&'.
-std::optional<char> accessKeyOf(std::string_view caption) {
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&') {
-            continue;
-        }
-        if (caption[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return caption[i + 1];
-    }
-    return std::nullopt;
-}
-
 bool sameLetter(char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) ==
            std::tolower(static_cast<unsigned char>(b));
@@ -92,11 +77,13 @@ void Runtime::pressAccessKey(char letter) {
         return;
     }
     for (std::size_t i = 0; i < layout_->controls.size(); ++i) {
-        if (layout_->controls[i].kind != ControlKind::Button) {
+        const ControlRow& row = layout_->controls[i];
+        if (row.kind != ControlKind::Button) {
             continue;
         }
-        const std::optional<char> key = accessKeyOf(heldText(ControlId{i}));
-        if (key && sameLetter(*key, letter)) {
+        const char marked = accessKeyOf(heldText(ControlId{i}));
+        if ((marked != 0 && sameLetter(marked, letter)) ||
+            (row.fixedAccessKey != 0 && sameLetter(row.fixedAccessKey, letter))) {
             postClick(ControlId{i});
             return;
         }

@@ -66,8 +66,9 @@ public:
 
     // The player's events; each waits for the next pump or round.
     void click(ControlId button);
-    // Alt with a letter: clicks the button whose caption marks that letter with '&', if any; a
-    // press of its own and the keyboard's repeat of a held key alike.
+    // Alt with a letter: clicks the button whose caption marks that letter with '&', or whose row
+    // keeps it as its fixed access key, if any; a press of its own and the keyboard's repeat of a
+    // held key alike.
     void pressAccessKey(char letter);
     void type(ControlId textBox, std::string_view text);
     void closeWindow();

@@ -13,7 +13,8 @@ void forms_web_build_window(const char* hostId, const char* caption, double widt
 void forms_web_add_control(std::size_t index, const char* name, int kind, double leftPx,
                            double topPx, double widthPx, double heightPx, const char* text,
                            const char* back, const char* fore, double fontPx, int bold, int centred,
-                           int border, int tabOrder, int visible, int maxLength, int decimal);
+                           int border, int tabOrder, int visible, int maxLength, int decimal,
+                           int fixedKey);
 void forms_web_show();
 void forms_web_set_text(std::size_t index, const char* text);
 void forms_web_set_back(std::size_t index, const char* back);

@@ -16,6 +16,8 @@ mergeInto(LibraryManager.library, {
     rows: [],
     fitting: false,
     accessKeys: {},
+    // The keys that buttons keep whatever their captions mark, letter to index.
+    fixedKeys: {},
     wake: null,
     // One channel for every wait of 0: a new one each time would cost the page a pipe a task.
     channel: null,
@@ -87,13 +89,26 @@ mergeInto(LibraryManager.library, {
 
     onKeyDown: function(event) {
       if (!event.altKey || event.ctrlKey || event.metaKey || !/^Key[A-Z]$/.test(event.code)) return;
-      var index = FormsWeb.accessKeys[event.code.charAt(3)];
+      var letter = event.code.charAt(3);
+      var index = FormsWeb.accessKeys[letter];
+      if (index === undefined) index = FormsWeb.fixedKeys[letter];
       if (index === undefined) return;
       // The browser's own Alt shortcuts (a menu, a history step) must not take the press.
       event.preventDefault();
       event.stopPropagation();
       FormsWeb.controls[index].focus();
       FormsWeb.postClick(index);
+    },
+
+    // A button's keys as a screen reader offers them: its caption's letter, then the key it keeps
+    // in every language where that differs ("Alt+K Alt+B").
+    setKeyShortcuts: function(element, index, letter) {
+      var keys = letter !== null ? ['Alt+' + letter] : [];
+      Object.keys(FormsWeb.fixedKeys).forEach(function(fixed) {
+        if (FormsWeb.fixedKeys[fixed] === index && fixed !== letter) keys.push('Alt+' + fixed);
+      });
+      if (keys.length) element.setAttribute('aria-keyshortcuts', keys.join(' '));
+      else element.removeAttribute('aria-keyshortcuts');
     },
 
     // "&Buy" shows "Buy" with the B underlined; "&&" shows one '&'.
@@ -221,6 +236,7 @@ mergeInto(LibraryManager.library, {
     FormsWeb.controls = [];
     FormsWeb.rows = [];
     FormsWeb.accessKeys = {};
+    FormsWeb.fixedKeys = {};
     if (!FormsWeb.fitting) {
       window.addEventListener('resize', FormsWeb.fitWindow);
       FormsWeb.fitting = true;
@@ -234,7 +250,7 @@ mergeInto(LibraryManager.library, {
   forms_web_add_control__deps: ['$FormsWeb'],
   forms_web_add_control: function(index, name, kind, left, top, width, height, text, back, fore,
                                   fontPx, bold, centred, border, tabOrder, visible, maxLength,
-                                  decimal) {
+                                  decimal, fixedKey) {
     var caption = UTF8ToString(text);
     var element;
     if (kind === 1) {
@@ -250,11 +266,10 @@ mergeInto(LibraryManager.library, {
     } else if (kind === 2) {
       element = document.createElement('button');
       element.type = 'button';
+      if (fixedKey) FormsWeb.fixedKeys[String.fromCharCode(fixedKey)] = index;
       var letter = FormsWeb.fillCaption(element, caption);
-      if (letter !== null) {
-        FormsWeb.accessKeys[letter] = index;
-        element.setAttribute('aria-keyshortcuts', 'Alt+' + letter);
-      }
+      if (letter !== null) FormsWeb.accessKeys[letter] = index;
+      FormsWeb.setKeyShortcuts(element, index, letter);
       element.addEventListener('click', function() { FormsWeb.postClick(index); });
     } else {
       element = document.createElement('div');
@@ -353,8 +368,7 @@ mergeInto(LibraryManager.library, {
       });
       var letter = FormsWeb.fillCaption(element, value);
       if (letter !== null) FormsWeb.accessKeys[letter] = index;
-      if (letter !== null) element.setAttribute('aria-keyshortcuts', 'Alt+' + letter);
-      else element.removeAttribute('aria-keyshortcuts');
+      FormsWeb.setKeyShortcuts(element, index, letter);
     } else if (element.firstChild) {
       FormsWeb.setLabelText(element, value);
     }

@@ -118,7 +118,8 @@ void Runtime::start(Form& form) {
             std::string(row.text).c_str(), cssColour(row.back).c_str(), cssColour(row.fore).c_str(),
             fontPixels(row.font), row.font && row.font->bold, row.alignment == Alignment::Centre,
             static_cast<int>(row.border), orders[i], row.visible, row.maxLength,
-            row.entry == TextEntry::Decimal);
+            row.entry == TextEntry::Decimal,
+            std::toupper(static_cast<unsigned char>(row.fixedAccessKey)));
         if (const std::string& name = accessibility_->nameOf(ControlId{i}); !name.empty()) {
             forms_web_set_name(i, name.c_str());
         }

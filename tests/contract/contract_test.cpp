@@ -349,7 +349,7 @@ TEST_P(ContractTest, AChangeHandlerRunByAWriteCountsNoLevelOfTheBound) {
 }
 
 // One press of each kind, made while the first Go runs.
-enum class Press { Click, AccessKey, Repeat };
+enum class Press { Click, AccessKey, Repeat, FixedKey, FixedRepeat };
 
 struct MergeCase {
     const char* what;
@@ -364,6 +364,12 @@ TEST_P(ContractTest, APressThatArrivesWhileTwoPressesOfItsButtonWaitIsMergedWhat
         {"a click stream", std::vector<Press>(6, Press::Click), 3},
         {"the access key pressed again and again", std::vector<Press>(6, Press::AccessKey), 3},
         {"a held access key", {Press::AccessKey, Press::Repeat, Press::Repeat, Press::Repeat}, 3},
+        {"a held fixed key",
+         {Press::FixedKey, Press::FixedRepeat, Press::FixedRepeat, Press::FixedRepeat},
+         3},
+        {"the caption's key and the fixed one by turns",
+         {Press::AccessKey, Press::FixedKey, Press::AccessKey, Press::FixedKey},
+         3},
         {"keys, repeats and clicks at once",
          {Press::Click, Press::AccessKey, Press::Repeat, Press::Click, Press::AccessKey},
          3},
@@ -380,10 +386,18 @@ TEST_P(ContractTest, APressThatArrivesWhileTwoPressesOfItsButtonWaitIsMergedWhat
             }
             pressedMeanwhile = true;
             for (const Press press : c.presses) {
-                if (press == Press::Click) {
-                    driver().click(toy::control::go);
-                } else {
-                    driver().accessKey('G', press == Press::Repeat);
+                switch (press) {
+                    case Press::Click:
+                        driver().click(toy::control::go);
+                        break;
+                    case Press::AccessKey:
+                    case Press::Repeat:
+                        driver().accessKey('G', press == Press::Repeat);
+                        break;
+                    case Press::FixedKey:
+                    case Press::FixedRepeat:
+                        driver().accessKey('K', press == Press::FixedRepeat);
+                        break;
                 }
             }
             // The pump takes them in: each press that finds two waiting merges into them.
@@ -414,6 +428,30 @@ TEST_P(ContractTest, EachPressOfTheAccessKeyRunsTheHandlerAndANewCaptionBringsIt
     driver().accessKey('H', false);
     driver().roundsUntil([&] { return runsOf("cmdGo") > 4; }, settle);
     EXPECT_EQ(runsOf("cmdGo"), 4) << "Alt+H only";
+}
+
+// The row's fixed key presses the button beside its caption's letter, whatever the caption, and
+// once a press also where the caption marks that same letter.
+TEST_P(ContractTest, TheFixedAccessKeyStaysWhateverTheCaption) {
+    forms::Runtime& app = runtime();
+    toy::ToyForm& form = toyForm();
+    driver().start(form);
+    form.trace.clear();
+
+    const std::vector<const char*> captions = {"&Go", "&Hop", "&Keep", "No key"};
+    long runs = 0;
+    for (const char* caption : captions) {
+        SCOPED_TRACE(caption);
+        app.setText(toy::control::go, caption);
+        for (int press = 0; press < 2; ++press) {
+            driver().accessKey('K', false);
+            ++runs;
+            ASSERT_TRUE(driver().roundsUntil([&] { return runsOf("cmdGo") == runs; }, settle))
+                << "press " << press + 1;
+        }
+    }
+    driver().roundsUntil([&] { return runsOf("cmdGo") > runs; }, settle);
+    EXPECT_EQ(runsOf("cmdGo"), runs);
 }
 
 TEST_P(ContractTest, APauseDispatchesNothing) {

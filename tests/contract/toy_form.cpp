@@ -27,8 +27,9 @@ constexpr std::array<ControlRow, 7> controls{{
      Alignment::Centre, Border::None, 4, true, true, unitsMaxLength},
     {"Shape1", ControlKind::Shape, 2310, 1080, 1515, 825, "", Paint::fixed(adviceGreen),
      Paint::fixed(silver), std::nullopt, Alignment::Left, Border::None, std::nullopt, true, false},
+    // Alt+G by its caption, and Alt+K whatever its caption.
     {"cmdGo", ControlKind::Button, 2400, 1200, 1335, 615, "&Go", Paint::fixed(goGreen), Paint{},
-     bold12, Alignment::Centre, Border::None, 2, true, false},
+     bold12, Alignment::Centre, Border::None, 2, true, false, 0, forms::TextEntry::Any, 'K'},
     {"cmdOther", ControlKind::Button, 4200, 1200, 1335, 615, "Other", Paint{}, Paint{},
      Font{9.75, false}, Alignment::Centre, Border::None, 5, true, false},
     {"lblHidden", ControlKind::Label, 300, 2400, 1800, 375, "Hidden", Paint::fixed(hiddenRed),

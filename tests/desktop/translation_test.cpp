@@ -1,5 +1,5 @@
 // The desktop window in German as a player and a screen reader meet it: the access keys that its
-// catalog marks deal, the old ones do not, and every name, description and saying is the
+// catalog marks deal beside the game's own, and every name, description and saying is the
 // catalog's.
 
 #include <QAccessible>
@@ -46,16 +46,16 @@ protected:
     std::vector<QString> spoken;
 };
 
-TEST_F(GermanDesktopTest, TheCatalogsAccessKeysDealAndTheEnglishOnesDoNot) {
+TEST_F(GermanDesktopTest, TheCatalogsAccessKeysDealBesideTheGamesOwn) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
     struct Press {
         const char* what;
         Qt::Key key;
         const char* inventory;  // after the press, each on a fresh quote of 965 units
     };
-    // Kaufen is Alt+K, Verkaufen Alt+V; Alt+B and Alt+S press nothing.
-    for (const Press& press : {Press{"Alt+K", Qt::Key_K, "965"}, Press{"Alt+B", Qt::Key_B, "965"},
-                               Press{"Alt+V", Qt::Key_V, "0"}, Press{"Alt+S", Qt::Key_S, "0"}}) {
+    // Kaufen is Alt+K, Verkaufen Alt+V; Alt+B and Alt+S, the game's keys, deal as well.
+    for (const Press& press : {Press{"Alt+K", Qt::Key_K, "965"}, Press{"Alt+B", Qt::Key_B, "1930"},
+                               Press{"Alt+V", Qt::Key_V, "965"}, Press{"Alt+S", Qt::Key_S, "0"}}) {
         SCOPED_TRACE(press.what);
         game().tmrAsk_Timer();
         QTest::keyClick(app.window(), press.key, Qt::AltModifier);

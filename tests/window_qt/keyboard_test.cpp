@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QTest>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "market/text.h"
+#include "tests/support/built_catalogs.h"
 #include "tests/window_qt/game_window_test.h"
 
 namespace {
@@ -56,6 +58,45 @@ TEST_F(GameWindowTest, EachPressOfAnAccessKeyDealsOnceAndAtOnce) {
             EXPECT_EQ(text(lblInventory), c.inventoryAfterEachPress[press]);
             EXPECT_NE(fresh.state().Cash.raw(), cashBefore.raw());
             EXPECT_EQ(text(lblCash), market::currencyText(fresh.state().Cash, locale));
+        }
+    }
+}
+
+Qt::Key keyOf(char letter) {
+    return static_cast<Qt::Key>(Qt::Key_A +
+                                (std::toupper(static_cast<unsigned char>(letter)) - 'A'));
+}
+
+// Alt+B and Alt+S are the game's keys in every language; the letters a catalog underlines deal
+// beside them.
+TEST_F(GameWindowTest, InEveryLanguageTheGamesKeysAndTheUnderlinedLettersDeal) {
+    for (const std::string& language : builtLanguages()) {
+        SCOPED_TRACE(language);
+        const korvo::Catalog words = builtCatalog(language);
+        const char buyLetter = forms::accessKeyOf(words.layout().controls[cmdBuy.index].text);
+        const char sellLetter = forms::accessKeyOf(words.layout().controls[cmdSell.index].text);
+        ASSERT_TRUE(std::isalpha(static_cast<unsigned char>(buyLetter)));
+        ASSERT_TRUE(std::isalpha(static_cast<unsigned char>(sellLetter)));
+        korvo::frmKorvo fresh{app, locale, words};
+        app.start(fresh);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
+
+        // Each press follows a beat, so each has a fresh quote of 965 units to deal.
+        const std::vector<AccessKeyCase> presses = {
+            {"Alt+B", Qt::Key_B, {"965"}},
+            {"the catalog's Buy letter", keyOf(buyLetter), {"1930"}},
+            {"Alt+S", Qt::Key_S, {"965"}},
+            {"the catalog's Sell letter", keyOf(sellLetter), {"0"}},
+        };
+        for (const AccessKeyCase& press : presses) {
+            SCOPED_TRACE(press.what);
+            fresh.tmrAsk_Timer();
+            const market::Money cashBefore = fresh.state().Cash;
+
+            QTest::keyClick(app.window(), press.key, Qt::AltModifier);
+
+            EXPECT_EQ(text(lblInventory), press.inventoryAfterEachPress.front());
+            EXPECT_NE(fresh.state().Cash.raw(), cashBefore.raw());
         }
     }
 }
