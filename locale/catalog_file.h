@@ -15,8 +15,8 @@ namespace korvo {
 // folder, then the share/locale of the prefix the program is installed under.
 std::vector<std::filesystem::path> catalogFoldersOfProgram();
 
-// The bytes of the catalog of the first language that has one in any of the folders, searched
-// in their order; empty when none has.
+// The bytes of the catalog that catalogLanguage picks among those the folders hold, read from the
+// first folder that holds it; empty when none fits.
 std::optional<std::string> readCatalog(std::span<const std::string> languages,
                                        std::span<const std::filesystem::path> folders);
 

@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/web/runtime.h"
+#include "locale/catalog_language.h"
 #include "locale/intl_locale.h"
 #include "po/embedded_catalogs.h"
 #include "window/catalog.h"
@@ -24,17 +28,23 @@ struct PageWords {
     std::string language;  // of the catalog; empty for the English texts
 };
 
-// The catalog of the browser's first language, by its language and region and then by its
-// language alone; the English texts where the page carries neither.
+// The catalog of the browser's first language, by its language and region, then by its language
+// alone, then by its language in another region (pt_PT takes pt_BR); the English texts where the
+// page carries none of these.
 PageWords wordsOfBrowser() {
     const std::unique_ptr<char, decltype(&std::free)> first(korvo_first_language(), &std::free);
-    const std::string_view wanted(first.get());
-    for (const std::string_view candidate : {wanted, wanted.substr(0, wanted.find('_'))}) {
-        for (const korvo::EmbeddedCatalog& catalog : korvo::embeddedCatalogs()) {
-            if (catalog.language == candidate) {
-                if (auto words = korvo::Catalog::fromMo(catalog.bytes)) {
-                    return {*std::move(words), std::string(catalog.language)};
-                }
+    const std::string wanted(first.get());
+    const std::vector<std::string> candidates = {wanted, wanted.substr(0, wanted.find('_'))};
+    std::vector<std::string> available;
+    for (const korvo::EmbeddedCatalog& catalog : korvo::embeddedCatalogs()) {
+        available.emplace_back(catalog.language);
+    }
+    std::sort(available.begin(), available.end());
+    const std::optional<std::string> chosen = korvo::catalogLanguage(candidates, available);
+    for (const korvo::EmbeddedCatalog& catalog : korvo::embeddedCatalogs()) {
+        if (chosen && catalog.language == *chosen) {
+            if (auto words = korvo::Catalog::fromMo(catalog.bytes)) {
+                return {*std::move(words), std::string(catalog.language)};
             }
         }
     }

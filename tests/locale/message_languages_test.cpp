@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "locale/catalog_file.h"
+#include "locale/catalog_language.h"
 #include "locale/locale_names.h"
 
 namespace {
@@ -59,6 +61,36 @@ TEST(MessageLanguages, ComeFromTheEnvironmentApartFromMoneyAndNumbers) {
     }
 }
 
+TEST(CatalogLanguage, IsTheFirstWithACatalogThenAnotherRegionOfItsLanguage) {
+    struct Case {
+        Languages wanted;
+        Languages available;
+        std::optional<std::string> chosen;
+    };
+    const Languages ours = {"de", "es", "fr", "it", "pt_BR"};
+    const std::vector<Case> cases = {
+        {{"pt_PT", "pt"}, ours, "pt_BR"},
+        {{"pt_BR", "pt"}, ours, "pt_BR"},
+        {{"pt"}, ours, "pt_BR"},
+        {{"pt_PT"}, ours, std::nullopt},  // a name with a region is matched only as it stands
+        {{"pt_PT", "pt", "de"}, ours, "pt_BR"},  // the language of the first goes before the next
+        {{"de_AT", "de"}, ours, "de"},
+        {{"de_AT", "de"}, {"de_AT", "de"}, "de_AT"},
+        {{"de"}, {"de_AT", "de_CH"}, "de_AT"},  // the first of the language's regions
+        {{"pt"}, {"pt_BR", "pt_PT"}, "pt_BR"},
+        {{"pt_PT", "pt"}, {"pt_BR", "pt_PT"}, "pt_PT"},
+        {{"p"}, ours, std::nullopt},  // a language is the whole part before '_'
+        {{"nl_NL", "nl"}, ours, std::nullopt},
+        {{"en_US", "en", "fr"}, ours, "fr"},
+        {{}, ours, std::nullopt},
+        {{"de"}, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(korvo::catalogLanguage(c.wanted, c.available), c.chosen)
+            << testing::PrintToString(c.wanted) << " among " << testing::PrintToString(c.available);
+    }
+}
+
 TEST(CatalogFile, IsTheFirstLanguagesThatAnyFolderHolds) {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() /
@@ -77,6 +109,9 @@ TEST(CatalogFile, IsTheFirstLanguagesThatAnyFolderHolds) {
     EXPECT_EQ(korvo::readCatalog(Languages{"fr", "de"}, folders), "build fr");
     EXPECT_EQ(korvo::readCatalog(Languages{"it"}, folders), std::nullopt);
     EXPECT_EQ(korvo::readCatalog(Languages{}, folders), std::nullopt);
+    place("installed", "pt_BR");
+    EXPECT_EQ(korvo::readCatalog(Languages{"pt_PT", "pt"}, folders), "installed pt_BR");
+    EXPECT_EQ(korvo::readCatalog(Languages{"pt_PT"}, {}), std::nullopt);
     std::filesystem::remove_all(root);
 }
 

@@ -314,6 +314,34 @@ async function aGermanGame(browser, url, check) {
   await page.close();
 }
 
+// Alt+B and Alt+S deal in every language, and so do the letters its catalog underlines; a
+// button offers both keys to a screen reader. Each press follows a new quote.
+async function theKeysDealIn(browser, url, language, check) {
+  const words = wordsOf(language.po);
+  const letterOf = (english) => words.say(english).match(/&(\p{L})/u)[1].toUpperCase();
+  const buy = letterOf('&Buy');
+  const sell = letterOf('&Sell');
+  const page = await openPage(browser, url, {languages: [language.tag]});
+  const shortcuts = await page.$$eval('[data-name="cmdBuy"], [data-name="cmdSell"]',
+                                      (buttons) => buttons.map((b) => b.getAttribute('aria-keyshortcuts')));
+  check.equal(shortcuts, [buy === 'B' ? 'Alt+B' : `Alt+${buy} Alt+B`, sell === 'S' ? 'Alt+S' : `Alt+${sell} Alt+S`],
+              `${language.tag}: Buy and Sell offer their keys`);
+  await page.click('[data-name="Command3"]');
+  await waitText(page, 'lblAskPrice', /\d/, 3000).catch(() => {});
+  for (const letter of ['B', buy, 'S', sell]) {
+    const before = await textOf(page, 'lblCash');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press(`Key${letter}`);
+    await page.keyboard.up('Alt');
+    await page.waitForFunction((b) => document.querySelector('[data-name="lblCash"]').textContent !== b,
+                               {timeout: 1000}, before).catch(() => {});
+    const cash = await textOf(page, 'lblCash');
+    check.that(cash !== before, `${language.tag}: Alt+${letter} deals`, `${before} to ${cash}`);
+  }
+  check.equal(page.errors, [], `${language.tag}: no error on the page`);
+  await page.close();
+}
+
 async function aGame(page, table, check) {
   check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.getAttribute('aria-label'))),
               ['Units to buy', 'Units to sell'], 'the unit boxes are named after their buttons');
@@ -567,6 +595,10 @@ export async function gameTests(browser, pageDir) {
     }
     console.log('- a game in German');
     await aGermanGame(browser, server.url, check);
+    for (const language of pageLanguages) {
+      console.log(`- the game's keys and the underlined letters in ${language.tag}`);
+      await theKeysDealIn(browser, server.url, language, check);
+    }
     for (const scale of [1, 2]) {
       for (const language of [{tag: 'en-US', po: null}, ...pageLanguages]) {
         console.log(`- the words of ${language.tag} fit at a device scale of ${scale}`);
