@@ -64,10 +64,12 @@ inline constexpr std::array<MessageRow, 26> messages{{
      "it before the amount."},
     {Message::Buy, "&Buy", "cmdBuy",
      "The Buy button. The '&' marks the access key (Alt+letter): pick a letter of the word that "
-     "Sell's translation does not take."},
+     "Sell's translation does not take, and not S: Alt+B and Alt+S stay the keys of Buy and Sell "
+     "in every language."},
     {Message::Sell, "&Sell", "cmdSell",
      "The Sell button. The '&' marks the access key (Alt+letter): pick a letter of the word that "
-     "Buy's translation does not take."},
+     "Buy's translation does not take, and not B: Alt+B and Alt+S stay the keys of Buy and Sell "
+     "in every language."},
     {Message::Start, "Start", "Command3", "The button that starts a game of sixty seconds."},
     {Message::Stop, "Stop", "Command2", "The button that ends a game early."},
     {Message::Exit, "Exit", "Command1", "The button that closes the game."},
