@@ -315,7 +315,7 @@ async function aGermanGame(browser, url, check) {
 }
 
 // Alt+B and Alt+S deal in every language, and so do the letters its catalog underlines; a
-// button offers both keys to a screen reader. Each press follows a new quote.
+// button offers both keys to a screen reader.
 async function theKeysDealIn(browser, url, language, check) {
   const words = wordsOf(language.po);
   const letterOf = (english) => words.say(english).match(/&(\p{L})/u)[1].toUpperCase();
@@ -327,8 +327,10 @@ async function theKeysDealIn(browser, url, language, check) {
   check.equal(shortcuts, [buy === 'B' ? 'Alt+B' : `Alt+${buy} Alt+B`, sell === 'S' ? 'Alt+S' : `Alt+${sell} Alt+S`],
               `${language.tag}: Buy and Sell offer their keys`);
   await page.click('[data-name="Command3"]');
-  await waitText(page, 'lblAskPrice', /\d/, 3000).catch(() => {});
   for (const letter of ['B', buy, 'S', sell]) {
+    // A deal takes the whole quote: the next press waits for the next beat's prices.
+    await waitText(page, 'lblAskPrice', /\d/, 3000).catch(() => {});
+    await waitText(page, 'lblBidPrice', /\d/, 3000).catch(() => {});
     const before = await textOf(page, 'lblCash');
     await page.keyboard.down('Alt');
     await page.keyboard.press(`Key${letter}`);
