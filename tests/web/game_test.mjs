@@ -601,6 +601,13 @@ export async function gameTests(browser, pageDir) {
       console.log(`- the game's keys and the underlined letters in ${language.tag}`);
       await theKeysDealIn(browser, server.url, language, check);
     }
+    console.log('- Portugal, which has no catalog of its own, in the Brazilian words');
+    const portugal = await openPage(browser, server.url, {languages: ['pt-PT', 'en-US']});
+    check.equal(await textOf(portugal, 'Label1'), wordsOf('pt_BR').say('Asking Price'),
+                'pt-PT takes the Brazilian catalog');
+    check.equal(await portugal.evaluate(() => document.documentElement.lang), 'pt-PT',
+                'the page stays Portuguese of Portugal');
+    await portugal.close();
     for (const scale of [1, 2]) {
       for (const language of [{tag: 'en-US', po: null}, ...pageLanguages]) {
         console.log(`- the words of ${language.tag} fit at a device scale of ${scale}`);
