@@ -1,8 +1,8 @@
 #pragma once
 
 // Which buttons of a layout one Alt+letter would reach: a button answers the letter its caption
-// marks and its row's fixed access key, and two buttons that answer one letter make that press
-// ambiguous, so that it presses neither.
+// marks and its row's fixed access key. Two buttons that answer one letter leave the press to the
+// backend (Qt presses neither, the others the first they find), so a window must have none.
 
 #include <string_view>
 #include <vector>
