@@ -75,10 +75,13 @@ function wordsOf(language) {
   return {say, fill, placed};
 }
 
-const pageLanguages = [
-  {tag: 'de-DE', po: 'de'}, {tag: 'fr-FR', po: 'fr'}, {tag: 'es-ES', po: 'es'},
-  {tag: 'pt-BR', po: 'pt_BR'}, {tag: 'it-IT', po: 'it'},
-];
+// The languages of po/LINGUAS, each as a browser names it with its likeliest region (ru-RU,
+// ar-EG), so that the page writes money in that region's currency.
+const pageLanguages = readFileSync(`${poDir}LINGUAS`, 'utf8').split('\n')
+    .filter((line) => line && !line.startsWith('#')).map((po) => {
+      const locale = new Intl.Locale(po.replace('_', '-')).maximize();
+      return {tag: `${locale.language}-${locale.region}`, po};
+    });
 
 export class Checks {
   constructor() { this.failures = 0; }

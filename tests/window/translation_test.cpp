@@ -198,7 +198,7 @@ TEST(TranslatedWindow, EveryLanguageGivesBuyAndSellAccessKeysOfTheirOwn) {
         SCOPED_TRACE(language);
         const Catalog words = builtCatalog(language);
         const SimWindow game(words);
-        std::vector<char> letters;
+        std::vector<std::string> letters;
         for (const forms::ControlRow& row : game.window.layout().controls) {
             if (row.kind != forms::ControlKind::Button || !row.visible) {
                 continue;
@@ -209,9 +209,15 @@ TEST(TranslatedWindow, EveryLanguageGivesBuyAndSellAccessKeysOfTheirOwn) {
             }
             ASSERT_LT(mark + 1, row.text.size()) << row.text;
             EXPECT_EQ(row.text.find('&', mark + 1), std::string_view::npos) << row.text;
-            const char letter =
-                static_cast<char>(std::tolower(static_cast<unsigned char>(row.text[mark + 1])));
-            EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(letter))) << row.text;
+            // A letter of another script (Cyrillic, Arabic) is the whole UTF-8 sequence that
+            // its lead byte starts; an ASCII one must be a letter, and counts in either case.
+            const auto lead = static_cast<unsigned char>(row.text[mark + 1]);
+            const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            std::string letter(row.text.substr(mark + 1, length));
+            if (lead < 0x80) {
+                EXPECT_TRUE(std::isalpha(lead)) << row.text;
+                letter[0] = static_cast<char>(std::tolower(lead));
+            }
             EXPECT_EQ(std::count(letters.begin(), letters.end(), letter), 0) << row.text;
             letters.push_back(letter);
         }
