@@ -23,7 +23,7 @@ mergeInto(LibraryManager.library, {
 
     // The look of every control, as the desktop's style draws it.
     styleSheet: [
-      '.forms-web-window { position: relative; overflow: hidden; flex: none; font-family: "Liberation Sans", sans-serif;',
+      '.forms-web-window { position: relative; overflow: hidden; flex: none; font-family: "Liberation Sans", "VL PGothic", sans-serif;',
       '                background: #efefef; color: #000; }',
       '.forms-web-window > * { position: absolute; box-sizing: border-box; margin: 0; padding: 0;',
       '                    font-family: inherit; line-height: normal; }',

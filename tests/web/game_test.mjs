@@ -174,7 +174,8 @@ export function measureWindow(page) {
     return {all, size: [frame.width, frame.height], onPage: [frame.left, frame.top, frame.width, frame.height],
             windowBack: getComputedStyle(window).backgroundColor,
             focused: document.activeElement.dataset.name,
-            fontsLoaded: [...document.fonts].filter((f) => f.status === 'loaded').length};
+            fontsLoaded: [...document.fonts].filter((f) => f.status === 'loaded' &&
+                                                       f.family.replace(/"/g, '') === 'Liberation Sans').length};
   }, textFits.toString());
 }
 
