@@ -181,8 +181,10 @@ export function measureWindow(page) {
 
 // The window drawn as the table has it, at the given scale of its CSS size: every shown control
 // at its row's twips / 15 times the scale (to a layout unit at 1:1, half a pixel scaled), in its
-// colours and face, with its text whole, in the words of po/ that words gives.
-export async function theWindowIsTheTable(page, table, check, scale = 1, words = wordsOf(null)) {
+// colours and face, with its text whole, in the words of po/ that words gives. Right to left,
+// each control stands where the table's place is reflected across the window's width.
+export async function theWindowIsTheTable(page, table, check, scale = 1, words = wordsOf(null),
+                                          rightToLeft = false) {
   const seen = await measureWindow(page);
   const slack = scale === 1 ? 0.01 : 0.5;
   const near = (got, wanted) => got.length === wanted.length &&
@@ -196,7 +198,8 @@ export async function theWindowIsTheTable(page, table, check, scale = 1, words =
     const control = seen.all[row.name];
     check.equal(control.shown, row.visible, `${row.name} is ${row.visible ? 'shown' : 'hidden'}`);
     if (!row.visible) continue;
-    const expected = [row.left, row.top, row.width, row.height].map((v) => +(v / 15 * scale).toFixed(2));
+    const left = rightToLeft ? table.width - row.left - row.width : row.left;
+    const expected = [left, row.top, row.width, row.height].map((v) => +(v / 15 * scale).toFixed(2));
     check.that(near(control.rect, expected), `${row.name} stands at its row's twips / 15`,
                `got ${control.rect}, expected ${expected}`);
     if (row.back && row.kind !== 'Shape') check.equal(control.back, row.back, `${row.name}'s back colour`);
@@ -514,6 +517,7 @@ const languages = [
   {tag: 'en-US', price: /^\$\d{1,3}\.\d\d$/, whole: '15', notWhole: 'ten'},
   {tag: 'de-DE', price: /^\d{1,3},\d\d\u00a0€$/, whole: '1.500', notWhole: '1.5'},
   {tag: 'mr-IN', price: /^₹[१२३४५६७८९०]{1,3}\.[१२३४५६७८९०]{2}$/, whole: '१५', notWhole: '१x'},
+  {tag: 'ar-EG', price: /^\u200f[٠-٩]{1,3}٫[٠-٩]{2}\u00a0ج\.م\.\u200f$/, whole: '١٥', notWhole: '١x'},
 ];
 
 async function inLanguage(browser, url, language, check) {
@@ -576,7 +580,10 @@ export async function gameTests(browser, pageDir) {
         console.log(`- the words of ${language.tag} fit at a device scale of ${scale}`);
         const words = wordsOf(language.po);
         const page = await openPage(browser, server.url, {languages: [language.tag], scale});
-        await theWindowIsTheTable(page, table, check, 1, words);
+        const rightToLeft = new Intl.Locale(language.tag).textInfo.direction === 'rtl';
+        check.equal(await page.evaluate(() => document.documentElement.dir || 'ltr'), rightToLeft ? 'rtl' : 'ltr',
+                    `${language.tag}: the page reads in its language's direction`);
+        await theWindowIsTheTable(page, table, check, 1, words, rightToLeft);
         await everyTextFits(page, words, check, `${language.tag} at scale ${scale}`);
         if (language.po === 'de') await aPlantedTranslationIsCut(page, check);
         await page.close();
