@@ -56,11 +56,10 @@ bool readsRightToLeft(std::string_view text) {
             point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
         }
         at += length;
-        const bool rightToLeft = (point >= 0x0590 && point <= 0x08FF) ||
-                                 (point >= 0xFB1D && point <= 0xFDFF) ||
-                                 (point >= 0xFE70 && point <= 0xFEFF) ||
-                                 (point >= 0x10800 && point <= 0x10FFF) ||
-                                 (point >= 0x1E800 && point <= 0x1EFFF);
+        const bool rightToLeft =
+            (point >= 0x0590 && point <= 0x08FF) || (point >= 0xFB1D && point <= 0xFDFF) ||
+            (point >= 0xFE70 && point <= 0xFEFF) || (point >= 0x10800 && point <= 0x10FFF) ||
+            (point >= 0x1E800 && point <= 0x1EFFF);
         if (rightToLeft) {
             return true;
         }

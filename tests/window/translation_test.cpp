@@ -268,7 +268,8 @@ TEST(TranslatedWindow, MirrorsThePlacesOfAWindowThatReadsRightToLeft) {
         const auto& buy = shown.controls[cmdBuy.index];
         const auto& sell = shown.controls[cmdSell.index];
         EXPECT_EQ(buy.left > sell.left, c.rightToLeft);
-        for (const auto& [frame, button] : {std::pair{Shape1, cmdBuy}, std::pair{Shape2, cmdSell}}) {
+        for (const auto& [frame, button] :
+             {std::pair{Shape1, cmdBuy}, std::pair{Shape2, cmdSell}}) {
             const auto& f = shown.controls[frame.index];
             const auto& b = shown.controls[button.index];
             EXPECT_TRUE(f.left <= b.left && b.left + b.width <= f.left + f.width) << b.name;

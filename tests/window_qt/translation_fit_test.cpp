@@ -34,8 +34,9 @@ struct Shown {
 };
 
 // What each control can show in the catalog's words: its caption, the intro, the time-left line
-// at every count a game reaches and once stopped, and the spread line at its widest figures.
-std::vector<Shown> textsOf(const Catalog& words) {
+// at every count a game reaches and once stopped, and the spread line at its widest figures, in
+// the forms of a few locales and of the catalog's own language (Arabic-Indic digits for Arabic).
+std::vector<Shown> textsOf(const Catalog& words, const std::string& language) {
     std::vector<Shown> texts = {
         {Label5, std::string(words.text(Message::Intro)), Lines::Wrapped},
         {lblTimeLeft, std::string(words.text(Message::StoppedLine)), Lines::One},
@@ -56,7 +57,8 @@ std::vector<Shown> textsOf(const Catalog& words) {
             {lblTimeLeft, words.filled(Message::TimeLeft, std::to_string(seconds)), Lines::One});
     }
     const market::Money widest = market::Money::fromRaw(-94'9999);
-    for (const char* locale : {"en_US", "de_DE", "fr_FR"}) {
+    for (const std::string& locale :
+         {std::string("en_US"), std::string("de_DE"), std::string("fr_FR"), language}) {
         texts.push_back(
             {Label8,
              words.filled(Message::SpreadLine, market::plainText(widest, korvo::IcuLocale(locale))),
@@ -68,11 +70,11 @@ std::vector<Shown> textsOf(const Catalog& words) {
 class TranslationFit : public testing::Test {
 protected:
     // What does not fit, one line a text, in the window built with the catalog.
-    std::vector<std::string> problemsOf(const Catalog& words) {
+    std::vector<std::string> problemsOf(const Catalog& words, const std::string& language) {
         korvo::frmKorvo game(app, locale, words);
         app.start(game);
         std::vector<std::string> problems;
-        for (const Shown& shown : textsOf(words)) {
+        for (const Shown& shown : textsOf(words, language)) {
             const QWidget* control = app.widget(shown.control);
             if (shown.lines == Lines::Wrapped &&
                 !qobject_cast<const QLabel*>(control)->wordWrap()) {
@@ -92,9 +94,10 @@ protected:
 };
 
 TEST_F(TranslationFit, EveryLanguagesTextsShowWholeInTheirRectangles) {
-    EXPECT_EQ(problemsOf(Catalog::english()), std::vector<std::string>{}) << "English";
+    EXPECT_EQ(problemsOf(Catalog::english(), "en"), std::vector<std::string>{}) << "English";
     for (const std::string& language : builtLanguages()) {
-        EXPECT_EQ(problemsOf(builtCatalog(language)), std::vector<std::string>{}) << language;
+        EXPECT_EQ(problemsOf(builtCatalog(language), language), std::vector<std::string>{})
+            << language;
     }
 }
 
@@ -122,7 +125,7 @@ TEST_F(TranslationFit, AnOverLongTranslationIsFoundWhereItStands) {
             entries.push_back(
                 {row.english, row.id == plant.message ? plant.translation : german.text(row.id)});
         }
-        const std::vector<std::string> problems = problemsOf(Catalog::fromEntries(entries));
+        const std::vector<std::string> problems = problemsOf(Catalog::fromEntries(entries), "de");
         ASSERT_FALSE(problems.empty());
         for (const auto& p : problems)
             std::fprintf(stderr, "%s\n", p.c_str());
