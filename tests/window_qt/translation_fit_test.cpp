@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QGlyphRun>
+#include <QImage>
 #include <QLabel>
+#include <QRawFont>
 #include <QString>
+#include <QTextLayout>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "forms/qt/form_window.h"
 #include "locale/icu_locale.h"
 #include "market/money.h"
 #include "market/text.h"
@@ -133,6 +140,60 @@ TEST_F(TranslationFit, AnOverLongTranslationIsFoundWhereItStands) {
             EXPECT_NE(problem.find(plant.control), std::string::npos) << problem;
         }
     }
+}
+
+// Each script's letters come from the face its words were fitted in: Cyrillic from Liberation
+// Sans, Japanese from VL PGothic, Arabic from DejaVu Sans, whatever else the machine has; the
+// Latin letters among them ("買い(B)") from Liberation Sans.
+TEST_F(TranslationFit, EachScriptIsDrawnInTheFaceItWasFittedIn) {
+    const struct {
+        const char* language;
+        QString family;
+    } cases[] = {{"ru", "Liberation Sans"}, {"ja", "VL PGothic"}, {"ar", "DejaVu Sans"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const Catalog words = builtCatalog(c.language);
+        korvo::frmKorvo game(app, locale, words);
+        app.start(game);
+        const QWidget* buy = app.widget(cmdBuy);
+        QTextLayout layout(
+            QString::fromStdString(std::string(words.text(Message::Buy))).remove('&'), buy->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList families;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            families.append(run.rawFont().familyName());
+        }
+        EXPECT_TRUE(families.contains(c.family)) << families.join(", ").toStdString();
+        for (const QString& family : families) {
+            EXPECT_TRUE(family == c.family || family == "Liberation Sans") << family.toStdString();
+        }
+    }
+}
+
+// The Arabic window is the design in a mirror, as Qt draws it: right to left, Buy to the right
+// of Sell, and a caption the design aligns left standing against its label's right edge.
+TEST_F(TranslationFit, TheArabicWindowReadsFromRightToLeft) {
+    const Catalog words = builtCatalog("ar");
+    korvo::frmKorvo game(app, locale, words);
+    app.start(game);
+    EXPECT_EQ(app.window()->layoutDirection(), Qt::RightToLeft);
+    EXPECT_GT(app.widget(cmdBuy)->x(), app.widget(cmdSell)->x());
+    const QImage caption = app.widget(Label1)->grab().toImage();
+    const QColor back = caption.pixelColor(0, 0);
+    int first = caption.width();
+    int last = -1;
+    for (int x = 0; x < caption.width(); ++x) {
+        for (int y = 0; y < caption.height(); ++y) {
+            if (caption.pixelColor(x, y) != back) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    ASSERT_GE(last, 0) << "the caption shows no ink";
+    EXPECT_LT(caption.width() - 1 - last, first) << "ink from " << first << " to " << last;
 }
 
 }  // namespace
