@@ -132,6 +132,9 @@ struct Layout {
     std::span<const ButtonWords> buttonWords = {};
     // The description of a button whose frame is lit.
     std::string_view advisedDescription = {};
+    // The window's words read from right to left: the runtime sets the window's direction, so
+    // that a left-aligned text starts at the right. The rows' places are mirrored already.
+    bool rightToLeft = false;
 };
 
 constexpr int twipsPerPixel = 15;

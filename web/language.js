@@ -15,10 +15,11 @@ mergeInto(LibraryManager.library, {
   },
 
   // The locale has given the page its own tag already, which stays where its language is the
-  // words' ("de-DE" for German words).
-  korvo_set_page_language: function(language) {
+  // words' ("de-DE" for German words). The page reads in the words' direction.
+  korvo_set_page_language: function(language, rightToLeft) {
     var words = UTF8ToString(language).replace('_', '-');
     var page = document.documentElement.lang || '';
     if (page.split('-')[0] !== words.split('-')[0]) document.documentElement.lang = words;
+    document.documentElement.dir = rightToLeft ? 'rtl' : 'ltr';
   },
 });

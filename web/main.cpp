@@ -18,7 +18,7 @@ extern "C" {
 // In language.js: the browser's first language as gettext names it ("de_DE"), and the language
 // the page's words are in.
 char* korvo_first_language();
-void korvo_set_page_language(const char* language);
+void korvo_set_page_language(const char* language, bool rightToLeft);
 }
 
 namespace {
@@ -62,7 +62,7 @@ int main() {
     const korvo::IntlLocale locale = korvo::IntlLocale::fromBrowser();
     // After the locale, which gives the page the tag of its money and numbers.
     if (!words.language.empty()) {
-        korvo_set_page_language(words.language.c_str());
+        korvo_set_page_language(words.language.c_str(), words.catalog.layout().rightToLeft);
     }
     korvo::frmKorvo window(runtime, locale, words.catalog);
     runtime.run(window);

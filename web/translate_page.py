@@ -29,7 +29,9 @@ def main(template, output, catalogs):
             translation = catalog.gettext(english)
             if translation == english:
                 sys.exit(f'{path} has no translation of "{english}"')
-            lines.append(f'<p data-failure="{failure}" lang="{tag}">{html.escape(translation, quote=False)}</p>\n')
+            # The browser reads the sentence's direction off its first letter (Arabic: right to left).
+            lines.append(f'<p data-failure="{failure}" lang="{tag}" dir="auto">'
+                         f'{html.escape(translation, quote=False)}</p>\n')
         translated.append(f'<template id="korvo-failures-{language}" lang="{tag}">\n{"".join(lines)}</template>\n')
     page = page[:found.end()] + ''.join(translated) + page[found.end():]
     open(output, 'w', encoding='utf-8').write(page)

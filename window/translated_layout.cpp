@@ -43,6 +43,38 @@ std::string translatedFilled(const Catalog& words, std::string_view english) {
     return std::string(translated(words, english));
 }
 
+// Whether a text reads from right to left, by the direction of its first letter (the first
+// strong character of Unicode's bidirectional algorithm): Hebrew, Arabic and the scripts written
+// like them go right to left, every other letter left to right; digits, spaces and punctuation
+// take no side.
+bool readsRightToLeft(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length && at + i < text.size(); ++i) {
+            point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+        }
+        at += length;
+        const bool rightToLeft =
+            (point >= 0x0590 && point <= 0x08FF) || (point >= 0xFB1D && point <= 0xFDFF) ||
+            (point >= 0xFE70 && point <= 0xFEFF) || (point >= 0x10800 && point <= 0x10FFF) ||
+            (point >= 0x1E800 && point <= 0x1EFFF);
+        if (rightToLeft) {
+            return true;
+        }
+        const bool asciiLetter = (point >= 'A' && point <= 'Z') || (point >= 'a' && point <= 'z');
+        const bool otherLetter = point >= 0x00C0 && point != 0x00D7 && point != 0x00F7 &&
+                                 !(point >= 0x2000 && point <= 0x2BFF) &&
+                                 !(point >= 0x3000 && point <= 0x303F) &&
+                                 !(point >= 0xFF00 && point <= 0xFF20);
+        if (asciiLetter || otherLetter) {
+            return false;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 TranslatedLayout::TranslatedLayout(const Catalog& words)
@@ -50,9 +82,15 @@ TranslatedLayout::TranslatedLayout(const Catalog& words)
       spoken_(detail::spoken),
       buttonWords_(detail::buttonWords),
       layout_(korvo::layout) {
+    // A window in a language that reads from right to left is the design seen in a mirror:
+    // each control's place reflected across the client area, so that Buy stands on the right.
+    layout_.rightToLeft = readsRightToLeft(words.text(Message::Intro));
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         controlTexts_[i] = translatedFilled(words, controls_[i].text);
         controls_[i].text = controlTexts_[i];
+        if (layout_.rightToLeft) {
+            controls_[i].left = layout_.clientWidth - controls_[i].left - controls_[i].width;
+        }
     }
     for (std::size_t i = 0; i < spoken_.size(); ++i) {
         spokenTexts_[i] = translatedFilled(words, spoken_[i].text);

@@ -6,8 +6,11 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "forms/qt/accessible_texts.h"
@@ -145,7 +148,11 @@ public:
         }
         const QRect area = label()->contentsRect();
         QTextLayout layout(shown, label()->font());
-        QTextOption option(label()->alignment() & Qt::AlignHorizontal_Mask);
+        // A left-aligned text of a right-to-left window starts at the right, as Qt draws it.
+        QTextOption option(
+            QStyle::visualAlignment(label()->layoutDirection(), label()->alignment()) &
+            Qt::AlignHorizontal_Mask);
+        option.setTextDirection(label()->layoutDirection());
         option.setWrapMode(label()->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
         layout.setTextOption(option);
         layout.beginLayout();
@@ -160,10 +167,12 @@ public:
                               ? area.top() + (area.height() - height) / 2
                               : area.top();
         const QTextLine line = layout.lineForTextPosition(offset);
-        const qreal left = line.cursorToX(offset);
-        const qreal right = line.cursorToX(offset + 1);
-        const QRect local(qRound(area.left() + left), qRound(top + line.y()), qRound(right - left),
-                          qRound(line.height()));
+        // Right to left, the character's leading edge is its right one.
+        const qreal leading = line.cursorToX(offset);
+        const qreal trailing = line.cursorToX(offset + 1);
+        const qreal left = std::min(leading, trailing);
+        const QRect local(qRound(area.left() + left), qRound(top + line.y()),
+                          qRound(std::abs(trailing - leading)), qRound(line.height()));
         return QRect(label()->mapToGlobal(local.topLeft()), local.size());
     }
 

@@ -33,7 +33,11 @@ QFont toQFont(Font font) {
     QFont result;
     // Liberation Sans has the widths of the face the layout was drawn with; without it
     // fontconfig would pick a wider face and the bold captions would not fit their labels.
+    // It has no Japanese or Arabic letters: Qt takes those from the next family that has them,
+    // the faces the package recommends, whose widths the translations were fitted in, rather than
+    // whichever face fontconfig would pick on the machine.
     result.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                        QStringLiteral("VL PGothic"), QStringLiteral("DejaVu Sans"),
                         QStringLiteral("Sans Serif")});
     result.setStyleHint(QFont::SansSerif);
     result.setPointSizeF(font.points);

@@ -43,6 +43,8 @@ FormWindow::FormWindow(const Layout& layout)
     installAccessibleInterfaces();
     setWindowTitle(toQString(layout.caption));
     setFixedSize(twipsToPixels(layout.clientWidth), twipsToPixels(layout.clientHeight));
+    // The controls inherit the direction: a left-aligned text starts at their right edge.
+    setLayoutDirection(layout.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
 
     controls_.reserve(layout.controls.size());
     for (std::size_t index = 0; index < layout.controls.size(); ++index) {

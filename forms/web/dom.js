@@ -25,12 +25,13 @@ mergeInto(LibraryManager.library, {
 
     // The look of every control, as the desktop's style draws it.
     styleSheet: [
-      '.forms-web-window { position: relative; overflow: hidden; flex: none; font-family: "Liberation Sans", sans-serif;',
+      '.forms-web-window { position: relative; overflow: hidden; flex: none; font-family: "Liberation Sans", "VL PGothic",',
+      '                "DejaVu Sans", sans-serif;',
       '                background: #efefef; color: #000; }',
       '.forms-web-window > * { position: absolute; box-sizing: border-box; margin: 0; padding: 0;',
       '                    font-family: inherit; line-height: normal; }',
       '.forms-web-window > [hidden] { display: none; }',
-      '.forms-web-label { display: flex; align-items: center; justify-content: flex-start; text-align: left;',
+      '.forms-web-label { display: flex; align-items: center; justify-content: flex-start; text-align: start;',
       '               white-space: pre-wrap; overflow: hidden; overflow-wrap: break-word; }',
       '.forms-web-label.forms-web-centred { justify-content: center; text-align: center; }',
       '.forms-web-label > span { min-width: 0; }',
@@ -196,7 +197,7 @@ mergeInto(LibraryManager.library, {
   },
 
   forms_web_build_window__deps: ['$FormsWeb'],
-  forms_web_build_window: function(hostId, caption, width, height, back) {
+  forms_web_build_window: function(hostId, caption, width, height, back, rightToLeft) {
     // The program names the element the window goes in; with no name, the body.
     var id = UTF8ToString(hostId);
     var host = id ? document.getElementById(id) : document.body;
@@ -216,6 +217,9 @@ mergeInto(LibraryManager.library, {
     element.className = 'forms-web-window';
     element.setAttribute('role', 'application');
     element.setAttribute('aria-label', document.title);
+    // The controls' places are mirrored in the table already; the direction starts their texts
+    // at the right.
+    element.dir = rightToLeft ? 'rtl' : 'ltr';
     element.style.width = width + 'px';
     element.style.height = height + 'px';
     FormsWeb.windowSize = {width: width, height: height};

@@ -106,7 +106,7 @@ void Runtime::start(Form& form) {
     const Layout& layout = form.layout();
     forms_web_build_window(hostId_.c_str(), std::string(layout.caption).c_str(),
                            toPixels(layout.clientWidth), toPixels(layout.clientHeight),
-                           cssColour(layout.back).c_str());
+                           cssColour(layout.back).c_str(), layout.rightToLeft);
     const std::vector<int> orders = tabOrders(layout);
     accessibility_.emplace(
         layout, layout.back.source == Paint::Source::Fixed ? layout.back.value : windowBackground);

@@ -4,6 +4,8 @@
                                   role|name|description|text|key binding
   window_texts.py translate PO    reads such lines on stdin and prints them in the words of the
                                   gettext catalog PO, as the window in that language must read
+  window_texts.py press NAME      presses the push button named NAME, wherever the window's
+                                  direction puts it
 """
 
 import json
@@ -23,6 +25,29 @@ def read():
             print('\n'.join(lines))
             return 0
     print('window_texts: no application named korvo on the accessibility bus', file=sys.stderr)
+    return 1
+
+
+def press(name):
+    import pyatspi
+
+    def find(node):
+        if node.getRoleName() == 'push button' and node.name == name:
+            return node
+        for child in node:
+            found = find(child)
+            if found:
+                return found
+        return None
+
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None or app.name != 'korvo':
+            continue
+        button = find(app)
+        if button:
+            button.queryAction().doAction(0)
+            return 0
+    print(f'window_texts: no push button named {name} in korvo', file=sys.stderr)
     return 1
 
 
@@ -96,5 +121,7 @@ if __name__ == '__main__':
         sys.exit(read())
     if len(sys.argv) == 3 and sys.argv[1] == 'translate':
         sys.exit(translate(sys.argv[2]))
+    if len(sys.argv) == 3 and sys.argv[1] == 'press':
+        sys.exit(press(sys.argv[2]))
     print(__doc__, file=sys.stderr)
     sys.exit(2)

@@ -75,10 +75,13 @@ function wordsOf(language) {
   return {say, fill, placed};
 }
 
-const pageLanguages = [
-  {tag: 'de-DE', po: 'de'}, {tag: 'fr-FR', po: 'fr'}, {tag: 'es-ES', po: 'es'},
-  {tag: 'pt-BR', po: 'pt_BR'}, {tag: 'it-IT', po: 'it'},
-];
+// The languages of po/LINGUAS, each as a browser names it with its likeliest region (ru-RU,
+// ar-EG), so that the page writes money in that region's currency.
+const pageLanguages = readFileSync(`${poDir}LINGUAS`, 'utf8').split('\n')
+    .filter((line) => line && !line.startsWith('#')).map((po) => {
+      const locale = new Intl.Locale(po.replace('_', '-')).maximize();
+      return {tag: `${locale.language}-${locale.region}`, po};
+    });
 
 export class Checks {
   constructor() { this.failures = 0; }
@@ -171,14 +174,17 @@ export function measureWindow(page) {
     return {all, size: [frame.width, frame.height], onPage: [frame.left, frame.top, frame.width, frame.height],
             windowBack: getComputedStyle(window).backgroundColor,
             focused: document.activeElement.dataset.name,
-            fontsLoaded: [...document.fonts].filter((f) => f.status === 'loaded').length};
+            fontsLoaded: [...document.fonts].filter((f) => f.status === 'loaded' &&
+                                                       f.family.replace(/"/g, '') === 'Liberation Sans').length};
   }, textFits.toString());
 }
 
 // The window drawn as the table has it, at the given scale of its CSS size: every shown control
 // at its row's twips / 15 times the scale (to a layout unit at 1:1, half a pixel scaled), in its
-// colours and face, with its text whole, in the words of po/ that words gives.
-export async function theWindowIsTheTable(page, table, check, scale = 1, words = wordsOf(null)) {
+// colours and face, with its text whole, in the words of po/ that words gives. Right to left,
+// each control stands where the table's place is reflected across the window's width.
+export async function theWindowIsTheTable(page, table, check, scale = 1, words = wordsOf(null),
+                                          rightToLeft = false) {
   const seen = await measureWindow(page);
   const slack = scale === 1 ? 0.01 : 0.5;
   const near = (got, wanted) => got.length === wanted.length &&
@@ -192,7 +198,8 @@ export async function theWindowIsTheTable(page, table, check, scale = 1, words =
     const control = seen.all[row.name];
     check.equal(control.shown, row.visible, `${row.name} is ${row.visible ? 'shown' : 'hidden'}`);
     if (!row.visible) continue;
-    const expected = [row.left, row.top, row.width, row.height].map((v) => +(v / 15 * scale).toFixed(2));
+    const left = rightToLeft ? table.width - row.left - row.width : row.left;
+    const expected = [left, row.top, row.width, row.height].map((v) => +(v / 15 * scale).toFixed(2));
     check.that(near(control.rect, expected), `${row.name} stands at its row's twips / 15`,
                `got ${control.rect}, expected ${expected}`);
     if (row.back && row.kind !== 'Shape') check.equal(control.back, row.back, `${row.name}'s back colour`);
@@ -540,6 +547,7 @@ const languages = [
   {tag: 'en-US', price: /^\$\d{1,3}\.\d\d$/, whole: '15', notWhole: 'ten'},
   {tag: 'de-DE', price: /^\d{1,3},\d\d\u00a0€$/, whole: '1.500', notWhole: '1.5'},
   {tag: 'mr-IN', price: /^₹[१२३४५६७८९०]{1,3}\.[१२३४५६७८९०]{2}$/, whole: '१५', notWhole: '१x'},
+  {tag: 'ar-EG', price: /^\u200f[٠-٩]{1,3}٫[٠-٩]{2}\u00a0ج\.م\.\u200f$/, whole: '١٥', notWhole: '١x'},
 ];
 
 async function inLanguage(browser, url, language, check) {
@@ -613,7 +621,10 @@ export async function gameTests(browser, pageDir) {
         console.log(`- the words of ${language.tag} fit at a device scale of ${scale}`);
         const words = wordsOf(language.po);
         const page = await openPage(browser, server.url, {languages: [language.tag], scale});
-        await theWindowIsTheTable(page, table, check, 1, words);
+        const rightToLeft = new Intl.Locale(language.tag).textInfo.direction === 'rtl';
+        check.equal(await page.evaluate(() => document.documentElement.dir || 'ltr'), rightToLeft ? 'rtl' : 'ltr',
+                    `${language.tag}: the page reads in its language's direction`);
+        await theWindowIsTheTable(page, table, check, 1, words, rightToLeft);
         await everyTextFits(page, words, check, `${language.tag} at scale ${scale}`);
         if (language.po === 'de') await aPlantedTranslationIsCut(page, check);
         await page.close();

@@ -198,7 +198,7 @@ TEST(TranslatedWindow, EveryLanguageGivesBuyAndSellAccessKeysOfTheirOwn) {
         SCOPED_TRACE(language);
         const Catalog words = builtCatalog(language);
         const SimWindow game(words);
-        std::vector<char> letters;
+        std::vector<std::string> letters;
         for (const forms::ControlRow& row : game.window.layout().controls) {
             if (row.kind != forms::ControlKind::Button || !row.visible) {
                 continue;
@@ -209,9 +209,15 @@ TEST(TranslatedWindow, EveryLanguageGivesBuyAndSellAccessKeysOfTheirOwn) {
             }
             ASSERT_LT(mark + 1, row.text.size()) << row.text;
             EXPECT_EQ(row.text.find('&', mark + 1), std::string_view::npos) << row.text;
-            const char letter =
-                static_cast<char>(std::tolower(static_cast<unsigned char>(row.text[mark + 1])));
-            EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(letter))) << row.text;
+            // A letter of another script (Cyrillic, Arabic) is the whole UTF-8 sequence that
+            // its lead byte starts; an ASCII one must be a letter, and counts in either case.
+            const auto lead = static_cast<unsigned char>(row.text[mark + 1]);
+            const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            std::string letter(row.text.substr(mark + 1, length));
+            if (lead < 0x80) {
+                EXPECT_TRUE(std::isalpha(lead)) << row.text;
+                letter[0] = static_cast<char>(std::tolower(lead));
+            }
             EXPECT_EQ(std::count(letters.begin(), letters.end(), letter), 0) << row.text;
             letters.push_back(letter);
         }
@@ -224,3 +230,49 @@ TEST(TranslatedWindow, EveryLanguageGivesBuyAndSellAccessKeysOfTheirOwn) {
 }
 
 }  // namespace
+
+// A catalog whose words read from right to left makes the window the design in a mirror: each
+// control's place reflected across the client area, so that Buy stands on the right and each
+// frame still frames its button; a catalog of a left-to-right script leaves the places alone.
+// The direction is the first letter's, wherever digits or punctuation come before it.
+TEST(TranslatedWindow, MirrorsThePlacesOfAWindowThatReadsRightToLeft) {
+    const forms::Layout& design = korvo::layout;
+    struct Case {
+        std::string intro;
+        bool rightToLeft;
+    };
+    const std::vector<Case> cases = {
+        {"Stell dir vor, eine KI rät dir.", false},
+        {"Представьте, что ИИ советует вам.", false},
+        {"AIプログラムが助言します。", false},
+        {"«60» 秒", false},
+        {"تخيّل أن برنامج ذكاء اصطناعي ينصحك.", true},
+        {"60 — דמיינו תוכנה שמייעצת לכם.", true},
+        {"... 1,5 Kaufen", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.intro);
+        const std::vector<Catalog::Entry> entries = {
+            {korvo::messageRow(Message::Intro).english, c.intro}};
+        const Catalog words = Catalog::fromEntries(entries);
+        const forms::Layout& shown = words.layout();
+        EXPECT_EQ(shown.rightToLeft, c.rightToLeft);
+        ASSERT_EQ(shown.controls.size(), design.controls.size());
+        for (std::size_t i = 0; i < design.controls.size(); ++i) {
+            const forms::ControlRow& row = design.controls[i];
+            const int left = c.rightToLeft ? design.clientWidth - row.left - row.width : row.left;
+            EXPECT_EQ(shown.controls[i].left, left) << row.name;
+            EXPECT_EQ(shown.controls[i].top, row.top) << row.name;
+            EXPECT_EQ(shown.controls[i].width, row.width) << row.name;
+        }
+        const auto& buy = shown.controls[cmdBuy.index];
+        const auto& sell = shown.controls[cmdSell.index];
+        EXPECT_EQ(buy.left > sell.left, c.rightToLeft);
+        for (const auto& [frame, button] :
+             {std::pair{Shape1, cmdBuy}, std::pair{Shape2, cmdSell}}) {
+            const auto& f = shown.controls[frame.index];
+            const auto& b = shown.controls[button.index];
+            EXPECT_TRUE(f.left <= b.left && b.left + b.width <= f.left + f.width) << b.name;
+        }
+    }
+}
