@@ -1,22 +1,17 @@
 #include "forms/access_keys.h"
 
 #include <array>
-#include <cctype>
 
 namespace forms {
 
 namespace {
 
-char upper(char letter) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-}
-
 // The letters a button answers, the caption's first; 0 where it has none. A caption that marks
 // the fixed key answers it once.
-std::array<char, 2> keysOf(const ControlRow& row) {
-    const char marked = upper(accessKeyOf(row.text));
-    const char fixed = upper(row.fixedAccessKey);
-    return {marked, fixed == marked ? '\0' : fixed};
+std::array<char32_t, 2> keysOf(const ControlRow& row) {
+    const char32_t marked = upperLetter(accessKeyOf(row.text));
+    const char32_t fixed = upperLetter(static_cast<unsigned char>(row.fixedAccessKey));
+    return {marked, fixed == marked ? U'\0' : fixed};
 }
 
 }  // namespace
@@ -32,8 +27,8 @@ std::vector<AccessKeyClash> accessKeyClashes(const Layout& layout) {
             if (rows[b].kind != ControlKind::Button) {
                 continue;
             }
-            for (const char letter : keysOf(rows[a])) {
-                const std::array<char, 2> other = keysOf(rows[b]);
+            for (const char32_t letter : keysOf(rows[a])) {
+                const std::array<char32_t, 2> other = keysOf(rows[b]);
                 if (letter != 0 && (letter == other[0] || letter == other[1])) {
                     clashes.push_back({letter, rows[a].name, rows[b].name});
                 }

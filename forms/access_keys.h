@@ -12,7 +12,7 @@
 namespace forms {
 
 struct AccessKeyClash {
-    char letter;             // upper case
+    char32_t letter;         // upper case
     std::string_view first;  // the two buttons' names, in table order
     std::string_view second;
 };

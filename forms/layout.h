@@ -74,9 +74,10 @@ struct ControlRow {
     char fixedAccessKey = 0;
 };
 
-// The letter a caption marks with '&' ("&Buy" gives 'B'); "&&" stands for a plain '&'. Zero when
-// it marks none.
-constexpr char accessKeyOf(std::string_view caption) {
+// The letter a caption marks with '&' ("&Buy" gives 'B', "&Купить" 'К'), as a code point; "&&"
+// stands for a plain '&'. Zero when it marks none, or when the mark is followed by a broken
+// UTF-8 sequence.
+constexpr char32_t accessKeyOf(std::string_view caption) {
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != '&') {
             continue;
@@ -85,9 +86,42 @@ constexpr char accessKeyOf(std::string_view caption) {
             ++i;
             continue;
         }
-        return caption[i + 1];
+        const auto lead = static_cast<unsigned char>(caption[i + 1]);
+        const std::size_t length = lead < 0x80u    ? 1
+                                   : lead >= 0xF0u ? 4
+                                   : lead >= 0xE0u ? 3
+                                   : lead >= 0xC0u ? 2
+                                                   : 0;
+        if (length == 0 || i + 1 + length > caption.size()) {
+            return 0;
+        }
+        char32_t letter = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(caption[i + 1 + k]);
+            if ((next & 0xC0u) != 0x80u) {
+                return 0;
+            }
+            letter = (letter << 6) | (next & 0x3Fu);
+        }
+        return letter;
     }
     return 0;
+}
+
+// The upper case of a letter of the scripts the window's captions are written in (Latin, Greek
+// and Cyrillic; the others have no case), so that Alt+к and Alt+К are one key.
+constexpr char32_t upperLetter(char32_t letter) {
+    const bool lowerLatin =
+        (letter >= U'a' && letter <= U'z') || (letter >= 0xE0 && letter <= 0xFE && letter != 0xF7);
+    const bool lowerGreekOrCyrillic = (letter >= 0x3B1 && letter <= 0x3C9 && letter != 0x3C2) ||
+                                      (letter >= 0x430 && letter <= 0x44F);
+    if (lowerLatin || lowerGreekOrCyrillic) {
+        return letter - 0x20;
+    }
+    if (letter >= 0x450 && letter <= 0x45F) {
+        return letter - 0x50;
+    }
+    return letter;
 }
 
 struct TimerRow {

@@ -12,6 +12,30 @@
 #include "forms/access_keys.h"
 #include "window/catalog.h"
 
+namespace {
+
+std::string utf8(char32_t letter) {
+    std::string bytes;
+    if (letter < 0x80) {
+        bytes += static_cast<char>(letter);
+    } else if (letter < 0x800) {
+        bytes += static_cast<char>(0xC0 | (letter >> 6));
+        bytes += static_cast<char>(0x80 | (letter & 0x3F));
+    } else if (letter < 0x10000) {
+        bytes += static_cast<char>(0xE0 | (letter >> 12));
+        bytes += static_cast<char>(0x80 | ((letter >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (letter & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | (letter >> 18));
+        bytes += static_cast<char>(0x80 | ((letter >> 12) & 0x3F));
+        bytes += static_cast<char>(0x80 | ((letter >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (letter & 0x3F));
+    }
+    return bytes;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << "usage: korvo_access_key_check CATALOG.mo...\n";
@@ -27,8 +51,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         for (const forms::AccessKeyClash& clash : forms::accessKeyClashes(words->layout())) {
-            std::cerr << argv[i] << ": Alt+" << clash.letter << " would press both " << clash.first
-                      << " and " << clash.second << "\n";
+            std::cerr << argv[i] << ": Alt+" << utf8(clash.letter) << " would press both "
+                      << clash.first << " and " << clash.second << "\n";
             clashing = true;
         }
     }

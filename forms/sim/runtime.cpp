@@ -1,16 +1,14 @@
 #include "forms/sim/runtime.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace forms::sim {
 
 namespace {
 
-bool sameLetter(char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
+bool sameLetter(char32_t a, char32_t b) {
+    return upperLetter(a) == upperLetter(b);
 }
 
 }  // namespace
@@ -72,7 +70,7 @@ void Runtime::click(ControlId button) {
     postClick(button);
 }
 
-void Runtime::pressAccessKey(char letter) {
+void Runtime::pressAccessKey(char32_t letter) {
     if (!accepting()) {
         return;
     }
@@ -81,9 +79,10 @@ void Runtime::pressAccessKey(char letter) {
         if (row.kind != ControlKind::Button) {
             continue;
         }
-        const char marked = accessKeyOf(heldText(ControlId{i}));
+        const char32_t marked = accessKeyOf(heldText(ControlId{i}));
+        const char32_t fixed = static_cast<unsigned char>(row.fixedAccessKey);
         if ((marked != 0 && sameLetter(marked, letter)) ||
-            (row.fixedAccessKey != 0 && sameLetter(row.fixedAccessKey, letter))) {
+            (fixed != 0 && sameLetter(fixed, letter))) {
             postClick(ControlId{i});
             return;
         }

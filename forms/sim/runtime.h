@@ -69,7 +69,7 @@ public:
     // Alt with a letter: clicks the button whose caption marks that letter with '&', or whose row
     // keeps it as its fixed access key, if any; a press of its own and the keyboard's repeat of a
     // held key alike.
-    void pressAccessKey(char letter);
+    void pressAccessKey(char32_t letter);
     void type(ControlId textBox, std::string_view text);
     void closeWindow();
 

@@ -19,10 +19,11 @@ else
   failures=$((failures + 1))
 fi
 
-# plant NAME WANTED_LINE SED_SCRIPT: German with the script's change must be refused, saying so.
+# plant NAME WANTED_LINE SED_SCRIPT [LANGUAGE]: the catalog (German by default) with the script's
+# change must be refused, saying so.
 plant() {
   local name=$1 wanted=$2 status=0 said
-  sed "$3" "$source/po/de.po" >"$work/$name.po"
+  sed "$3" "$source/po/${4:-de}.po" >"$work/$name.po"
   msgfmt --output-file="$work/$name.mo" "$work/$name.po"
   said=$("$check" "$work/$name.mo" 2>&1) || status=$?
   if [ "$status" -eq 1 ] && [[ "$said" == *"$wanted" ]]; then
@@ -36,5 +37,7 @@ plant one-letter 'Alt+E would press both cmdBuy and cmdSell' \
   's/^msgstr "&Kaufen"/msgstr "Kauf\&en"/; s/^msgstr "&Verkaufen"/msgstr "V\&erkaufen"/'
 plant buy-takes-s 'Alt+S would press both cmdBuy and cmdSell' 's/^msgstr "&Kaufen"/msgstr "\&Sofort kaufen"/'
 plant sell-takes-b 'Alt+B would press both cmdBuy and cmdSell' 's/^msgstr "&Verkaufen"/msgstr "A\&bgeben"/'
+# Letters beyond ASCII are whole characters, compared without case: к and К are one key.
+plant cyrillic-case 'Alt+К would press both cmdBuy and cmdSell' 's/^msgstr "&Продать"/msgstr "С\&кинуть"/' ru
 
 [ "$failures" -eq 0 ]

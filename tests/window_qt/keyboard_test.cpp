@@ -62,9 +62,9 @@ TEST_F(GameWindowTest, EachPressOfAnAccessKeyDealsOnceAndAtOnce) {
     }
 }
 
-Qt::Key keyOf(char letter) {
-    return static_cast<Qt::Key>(Qt::Key_A +
-                                (std::toupper(static_cast<unsigned char>(letter)) - 'A'));
+// Qt names a letter's key by its upper-case code point.
+Qt::Key keyOf(char32_t letter) {
+    return static_cast<Qt::Key>(forms::upperLetter(letter));
 }
 
 // Alt+B and Alt+S are the game's keys in every language; the letters a catalog underlines deal
@@ -73,10 +73,10 @@ TEST_F(GameWindowTest, InEveryLanguageTheGamesKeysAndTheUnderlinedLettersDeal) {
     for (const std::string& language : builtLanguages()) {
         SCOPED_TRACE(language);
         const korvo::Catalog words = builtCatalog(language);
-        const char buyLetter = forms::accessKeyOf(words.layout().controls[cmdBuy.index].text);
-        const char sellLetter = forms::accessKeyOf(words.layout().controls[cmdSell.index].text);
-        ASSERT_TRUE(std::isalpha(static_cast<unsigned char>(buyLetter)));
-        ASSERT_TRUE(std::isalpha(static_cast<unsigned char>(sellLetter)));
+        const char32_t buyLetter = forms::accessKeyOf(words.layout().controls[cmdBuy.index].text);
+        const char32_t sellLetter = forms::accessKeyOf(words.layout().controls[cmdSell.index].text);
+        ASSERT_NE(buyLetter, 0u);
+        ASSERT_NE(sellLetter, 0u);
         korvo::frmKorvo fresh{app, locale, words};
         app.start(fresh);
         ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
