@@ -32,8 +32,9 @@ expect 69 "$no_display" DISPLAY= WAYLAND_DISPLAY=
 expect 69 'korvo: cannot open a window: could not connect to display :65000*' DISPLAY=:65000
 expect 69 'korvo: cannot open a window: *' QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=korvo-test-none
 
-scale='korvo: QT_SCALE_FACTOR=* cannot make a window: give a number above 0 and up to 50.4'
-for factor in 0 -0 nan inf -1 50.5 1e6 " 0"; do
+scale='korvo: QT_SCALE_FACTOR=* cannot make a window one can use: give a number from 0.5 up to 50.4'
+# Below 0.5 the window's smallest text is drawn under 6 pixels high, and its controls shrink with it.
+for factor in 0 -0 nan inf -1 50.5 1e6 " 0" 1e-300 0.01 0.1 0.49 -0.5; do
   expect 78 "$scale" QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR="$factor"
 done
 # The refusal comes before any display is looked for.
