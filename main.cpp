@@ -33,28 +33,15 @@ constexpr int unusableScaleStatus = EX_CONFIG;   // 78
 
 // X11 and Wayland give a window's side 16 signed bits of device pixels.
 constexpr double largestWindowSide = 32767;
-// The height, in device pixels, below which a line of text cannot be read: its small letters
-// come out some 3 pixels high and run into each other.
-constexpr double smallestLegibleTextPixels = 6;
-// Qt's pixels to a point, at the 96 dots an inch it takes at scale 1.
-constexpr double pixelsPerPoint = 96.0 / 72;
-
-// The points of the window's smallest text.
-double smallestTextPoints() {
-    double points = 0;
-    for (const forms::ControlRow& row : korvo::layout.controls) {
-        if (row.visible && row.font && (points == 0 || row.font->points < points)) {
-            points = row.font->points;
-        }
-    }
-    return points;
-}
+// Below it Qt 6.4 paints the widgets of a window wrongly: at 0.99 with black edges, from 0.9 down
+// with black boxes in place of labels, buttons and frames, in a window of plain Qt widgets too.
+constexpr double smallestFactor = 1;
 
 // Why QT_SCALE_FACTOR cannot make a window one can use, or nothing. A text that is no number Qt
-// ignores and draws at scale 1, so it passes. A number that is not above zero leaves Qt a window
-// it never shows; one that takes the window past the largest side a window can have is drawn in
-// part; and one that draws the smallest text (Start, Stop and Exit) too small to read makes a
-// window too small to use, its controls a few pixels across (at 0.01 the window is 7 x 5).
+// ignores and draws at scale 1, so it passes. A number below 1 (down to 1e-300, or not above zero,
+// which leaves Qt a window it never shows) is drawn wrongly or not at all, its controls a few
+// pixels across (at 0.01 the window is 7 x 5); one that takes the window past the largest side a
+// window can have is drawn in part.
 std::optional<std::string> unusableScale() {
     const char* text = std::getenv("QT_SCALE_FACTOR");
     if (text == nullptr || *text == '\0') {
@@ -70,15 +57,13 @@ std::optional<std::string> unusableScale() {
     }
     const int widestSide =
         std::max(korvo::layout.clientWidth, korvo::layout.clientHeight) / forms::twipsPerPixel;
-    // To a tenth inside the range, as the refusal says it.
+    // To a tenth, as the refusal says it.
     const double largestFactor = std::floor(largestWindowSide / widestSide * 10) / 10;
-    const double smallestFactor =
-        std::ceil(smallestLegibleTextPixels / (smallestTextPoints() * pixelsPerPoint) * 10) / 10;
     if (std::isfinite(factor) && factor >= smallestFactor && factor <= largestFactor) {
         return std::nullopt;
     }
     char bounds[64];
-    std::snprintf(bounds, sizeof bounds, "%.1f up to %.1f", smallestFactor, largestFactor);
+    std::snprintf(bounds, sizeof bounds, "%g up to %g", smallestFactor, largestFactor);
     return std::string("QT_SCALE_FACTOR=") + text +
            " cannot make a window one can use: give a number from " + bounds;
 }
