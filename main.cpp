@@ -33,10 +33,15 @@ constexpr int unusableScaleStatus = EX_CONFIG;   // 78
 
 // X11 and Wayland give a window's side 16 signed bits of device pixels.
 constexpr double largestWindowSide = 32767;
+// Below it Qt 6.4 paints the widgets of a window wrongly: at 0.99 with black edges, from 0.9 down
+// with black boxes in place of labels, buttons and frames, in a window of plain Qt widgets too.
+constexpr double smallestFactor = 1;
 
-// Why QT_SCALE_FACTOR cannot make the window, or nothing. A text that is no number Qt ignores and
-// draws at scale 1, so it passes; a number that is not above zero leaves Qt a window it never
-// shows, and one that takes the window past the largest side a window can have is drawn in part.
+// Why QT_SCALE_FACTOR cannot make a window one can use, or nothing. A text that is no number Qt
+// ignores and draws at scale 1, so it passes. A number below 1 (down to 1e-300, or not above zero,
+// which leaves Qt a window it never shows) is drawn wrongly or not at all, its controls a few
+// pixels across (at 0.01 the window is 7 x 5); one that takes the window past the largest side a
+// window can have is drawn in part.
 std::optional<std::string> unusableScale() {
     const char* text = std::getenv("QT_SCALE_FACTOR");
     if (text == nullptr || *text == '\0') {
@@ -54,13 +59,13 @@ std::optional<std::string> unusableScale() {
         std::max(korvo::layout.clientWidth, korvo::layout.clientHeight) / forms::twipsPerPixel;
     // To a tenth, as the refusal says it.
     const double largestFactor = std::floor(largestWindowSide / widestSide * 10) / 10;
-    if (std::isfinite(factor) && factor > 0 && factor <= largestFactor) {
+    if (std::isfinite(factor) && factor >= smallestFactor && factor <= largestFactor) {
         return std::nullopt;
     }
-    char bound[32];
-    std::snprintf(bound, sizeof bound, "%.1f", largestFactor);
+    char bounds[64];
+    std::snprintf(bounds, sizeof bounds, "%g up to %g", smallestFactor, largestFactor);
     return std::string("QT_SCALE_FACTOR=") + text +
-           " cannot make a window: give a number above 0 and up to " + bound;
+           " cannot make a window one can use: give a number from " + bounds;
 }
 
 // The catalog of the language the environment asks for; the English texts where there is none

@@ -18,8 +18,13 @@ std::string firstSet(std::initializer_list<const char*> variables) {
     return {};
 }
 
-// Adds "ll_CC" and "ll" of a name "ll_CC.codeset@modifier", each once.
+// Adds "ll_CC" and "ll" of a name "ll_CC.codeset@modifier", each once. A name holding a '/' is
+// a path, as gettext takes it, and names no language: joined to a folder it would lead out of it.
+// The codeset's cut leaves nothing of "." and "..".
 void addLanguagesOf(std::string_view name, std::vector<std::string>& languages) {
+    if (name.find('/') != std::string_view::npos) {
+        return;
+    }
     const std::string_view withoutExtras = name.substr(0, name.find_first_of(".@"));
     const std::string_view language = withoutExtras.substr(0, withoutExtras.find('_'));
     for (const std::string_view candidate : {withoutExtras, language}) {
@@ -44,7 +49,12 @@ std::vector<std::string> messageLanguages(std::string_view language, std::string
     }
     while (!language.empty()) {
         const std::size_t colon = language.find(':');
-        addLanguagesOf(language.substr(0, colon), languages);
+        const std::string_view entry = language.substr(0, colon);
+        // As in gettext, the source texts stand from an entry naming the C locale on.
+        if (entry == "C" || entry == "POSIX") {
+            return languages;
+        }
+        addLanguagesOf(entry, languages);
         language =
             colon == std::string_view::npos ? std::string_view{} : language.substr(colon + 1);
     }

@@ -22,7 +22,9 @@ LocaleNames localeNamesFromEnvironment();
 // in LANGUAGE, then the first of LC_ALL, LC_MESSAGES, LANG that is set and not empty. That
 // variable naming "C" or "POSIX" asks for the source texts, LANGUAGE or not; with none set, or
 // one naming "C.UTF-8", LANGUAGE alone decides. Each name gives its language and territory, then
-// its language alone: "de_AT.UTF-8" gives "de_AT" and "de". Money and numbers do not enter into it.
+// its language alone: "de_AT.UTF-8" gives "de_AT" and "de". As in gettext, an empty entry of
+// LANGUAGE, and a name holding a '/', give none, and an entry "C" or "POSIX" ends the list there,
+// the variable's own language with it. Money and numbers do not enter into it.
 std::vector<std::string> messageLanguagesFromEnvironment();
 // The same rule on given values, each empty when unset.
 std::vector<std::string> messageLanguages(std::string_view language, std::string_view locale);

@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <cstddef>
+
 namespace forms::qt {
 
 // Loads the system's font configuration on a thread of its own from the moment it is made. The
@@ -29,6 +31,9 @@ public:
 private:
     pthread_t loader_{};
     bool loading_ = false;
+    // The thread's stack, below it one page that no access may reach.
+    void* mapping_ = nullptr;
+    std::size_t pageBytes_ = 0;
 };
 
 }  // namespace forms::qt

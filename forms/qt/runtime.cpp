@@ -17,7 +17,8 @@ namespace forms::qt {
 Runtime::Runtime(int& argc, char** argv, const ProgramNames& names,
                  NoWindowSystemHandler onNoWindowSystem)
     : EventLoop(static_cast<EventLoop::Platform&>(*this)),
-      windowSystemGuard_(onNoWindowSystem),
+      // The handler ends the process: the warm-up thread is joined first, as at any other end.
+      windowSystemGuard_(onNoWindowSystem, [this] { fontWarmUp_.wait(); }),
       qtApplication_(argc, argv),
       iconName_(toQString(names.iconName)) {
     windowSystemGuard_.release();

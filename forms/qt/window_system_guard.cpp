@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace forms::qt {
 
@@ -17,8 +18,9 @@ bool isSet(const char* variable) {
 
 }  // namespace
 
-WindowSystemGuard::WindowSystemGuard(NoWindowSystemHandler onNoWindowSystem)
-    : onNoWindowSystem_(onNoWindowSystem) {
+WindowSystemGuard::WindowSystemGuard(NoWindowSystemHandler onNoWindowSystem,
+                                     std::function<void()> finish)
+    : onNoWindowSystem_(onNoWindowSystem), finish_(std::move(finish)) {
     if (onNoWindowSystem_ == nullptr || activeGuard != nullptr) {
         return;
     }
@@ -49,7 +51,11 @@ void WindowSystemGuard::receive(QtMsgType type, const QMessageLogContext& contex
                                 const QString& text) {
     WindowSystemGuard& guard = *activeGuard;
     if (type == QtFatalMsg) {
-        guard.onNoWindowSystem_(guard.reason());
+        const std::string reason = guard.reason();
+        if (guard.finish_) {
+            guard.finish_();
+        }
+        guard.onNoWindowSystem_(reason);
     }
     guard.held_.push_back({type, context.category != nullptr ? context.category : "", text});
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ using NoWindowSystemHandler = void (*)(const std::string& reason);
 // passed on, in order, when the guard is released.
 class WindowSystemGuard {
 public:
-    // A null handler leaves Qt's own end as it is.
-    explicit WindowSystemGuard(NoWindowSystemHandler onNoWindowSystem);
+    // A null handler leaves Qt's own end as it is. Before the handler ends the program, finish
+    // (where given) ends what the process still runs besides, such as a thread of its own.
+    explicit WindowSystemGuard(NoWindowSystemHandler onNoWindowSystem,
+                               std::function<void()> finish = {});
     ~WindowSystemGuard();
     WindowSystemGuard(const WindowSystemGuard&) = delete;
     WindowSystemGuard& operator=(const WindowSystemGuard&) = delete;
@@ -34,6 +37,7 @@ private:
     std::string reason() const;
 
     NoWindowSystemHandler onNoWindowSystem_;
+    std::function<void()> finish_;
     QtMessageHandler previous_ = nullptr;
     std::vector<HeldMessage> held_;
     bool guarding_ = false;

@@ -18,12 +18,12 @@ void Accessibility::backColourChanged(ControlId control, BgrColour colour) {
     if (const std::optional<std::size_t> button = narration_.framedButtonOf(control)) {
         const std::string description(
             narration_.isAdvised(ControlId{*button}) ? narration_.advisedDescription() : "");
-        forms_web_set_description(*button, description.c_str());
+        forms_web_set_description(*button, description.data(), description.size());
     }
 }
 
 void Accessibility::post(int topic, std::string_view text) {
-    forms_web_announce(topic, std::string(text).c_str());
+    forms_web_announce(topic, text.data(), text.size());
 }
 
 void Accessibility::cancel(int topic) {

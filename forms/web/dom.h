@@ -1,32 +1,37 @@
 #pragma once
 
 // The page's side of the web runtime, written in dom.js: what C++ asks of the DOM. Texts are
-// UTF-8 and colours CSS colour texts; an empty colour leaves the browser's own.
+// UTF-8 and colours CSS colour texts, each given by its first byte and its length in bytes, so that
+// a text reaches the page whole, a NUL in it too; an empty colour leaves the browser's own.
 
 #include <cstddef>
 
 extern "C" {
 
 // The window goes in the page's element of that id, or in the body for an empty id.
-void forms_web_build_window(const char* hostId, const char* caption, double widthPx,
-                            double heightPx, const char* back, bool rightToLeft);
-void forms_web_add_control(std::size_t index, const char* name, int kind, double leftPx,
-                           double topPx, double widthPx, double heightPx, const char* text,
-                           const char* back, const char* fore, double fontPx, int bold, int centred,
-                           int border, int tabOrder, int visible, int maxLength, int decimal,
-                           int fixedKey);
+void forms_web_build_window(const char* hostId, std::size_t hostIdLength, const char* caption,
+                            std::size_t captionLength, double widthPx, double heightPx,
+                            const char* back, std::size_t backLength, bool rightToLeft);
+void forms_web_add_control(std::size_t index, const char* name, std::size_t nameLength, int kind,
+                           double leftPx, double topPx, double widthPx, double heightPx,
+                           const char* text, std::size_t textLength, const char* back,
+                           std::size_t backLength, const char* fore, std::size_t foreLength,
+                           double fontPx, int bold, int centred, int border, int tabOrder,
+                           int visible, int maxLength, int decimal, int fixedKey);
 void forms_web_show();
-void forms_web_set_text(std::size_t index, const char* text);
-void forms_web_set_back(std::size_t index, const char* back);
-void forms_web_set_problem(std::size_t index, const char* reason);
+void forms_web_set_text(std::size_t index, const char* text, std::size_t textLength);
+void forms_web_set_back(std::size_t index, const char* back, std::size_t backLength);
+void forms_web_set_problem(std::size_t index, const char* reason, std::size_t reasonLength);
 // Takes the window down and puts the program's notice in its place, with a button that loads the
 // page again.
-void forms_web_close_window(const char* text, const char* reopen);
-void forms_web_set_name(std::size_t index, const char* name);
-void forms_web_set_description(std::size_t index, const char* description);
+void forms_web_close_window(const char* text, std::size_t textLength, const char* reopen,
+                            std::size_t reopenLength);
+void forms_web_set_name(std::size_t index, const char* name, std::size_t nameLength);
+void forms_web_set_description(std::size_t index, const char* description,
+                               std::size_t descriptionLength);
 // The window's polite live region: a text on a topic, said with the others posted within a
 // tenth of a second, a later one on the same topic replacing it; a cancel drops it unsaid.
-void forms_web_announce(int topic, const char* text);
+void forms_web_announce(int topic, const char* text, std::size_t textLength);
 void forms_web_cancel_announcement(int topic);
 int forms_web_announcement_pending(int topic);
 

@@ -79,11 +79,24 @@ mergeInto(LibraryManager.library, {
       FormsWeb.wakeLoop();
     },
 
+    // The texts that pass between the page and the module go with their length in bytes, so that
+    // a NUL in one, or any other character, arrives as it stands. A lone surrogate, which UTF-8
+    // cannot hold, goes as U+FFFD, as the desktop's text box sends it.
+    // Made at their first use: this table is written out as text when the module is built.
+    encoder: null,
+    decoder: null,
+
+    text: function(pointer, length) {
+      if (!FormsWeb.decoder) FormsWeb.decoder = new TextDecoder();
+      return FormsWeb.decoder.decode(HEAPU8.subarray(pointer, pointer + length));
+    },
+
     postEdit: function(index, text) {
-      var size = lengthBytesUTF8(text) + 1;
-      var buffer = _malloc(size);
-      stringToUTF8(text, buffer, size);
-      _forms_web_post_edit(index, buffer);
+      if (!FormsWeb.encoder) FormsWeb.encoder = new TextEncoder();
+      var bytes = FormsWeb.encoder.encode(text);
+      var buffer = _malloc(Math.max(bytes.length, 1));
+      HEAPU8.set(bytes, buffer);
+      _forms_web_post_edit(index, buffer, bytes.length);
       _free(buffer);
       FormsWeb.wakeLoop();
     },
@@ -197,9 +210,10 @@ mergeInto(LibraryManager.library, {
   },
 
   forms_web_build_window__deps: ['$FormsWeb'],
-  forms_web_build_window: function(hostId, caption, width, height, back, rightToLeft) {
+  forms_web_build_window: function(hostId, hostIdLength, caption, captionLength, width, height, back,
+                                   backLength, rightToLeft) {
     // The program names the element the window goes in; with no name, the body.
-    var id = UTF8ToString(hostId);
+    var id = FormsWeb.text(hostId, hostIdLength);
     var host = id ? document.getElementById(id) : document.body;
     if (!host) throw new Error('the page has no element #' + id + ' to build the window in');
     if (FormsWeb.window) FormsWeb.window.remove();
@@ -212,7 +226,7 @@ mergeInto(LibraryManager.library, {
       style.textContent = FormsWeb.styleSheet;
       document.head.appendChild(style);
     }
-    document.title = UTF8ToString(caption);
+    document.title = FormsWeb.text(caption, captionLength);
     var element = document.createElement('div');
     element.className = 'forms-web-window';
     element.setAttribute('role', 'application');
@@ -223,7 +237,7 @@ mergeInto(LibraryManager.library, {
     element.style.width = width + 'px';
     element.style.height = height + 'px';
     FormsWeb.windowSize = {width: width, height: height};
-    var colour = UTF8ToString(back);
+    var colour = FormsWeb.text(back, backLength);
     if (colour) element.style.backgroundColor = colour;
     element.hidden = true;
     host.appendChild(element);
@@ -252,10 +266,10 @@ mergeInto(LibraryManager.library, {
   },
 
   forms_web_add_control__deps: ['$FormsWeb'],
-  forms_web_add_control: function(index, name, kind, left, top, width, height, text, back, fore,
-                                  fontPx, bold, centred, border, tabOrder, visible, maxLength,
-                                  decimal, fixedKey) {
-    var caption = UTF8ToString(text);
+  forms_web_add_control: function(index, name, nameLength, kind, left, top, width, height, text,
+                                  textLength, back, backLength, fore, foreLength, fontPx, bold,
+                                  centred, border, tabOrder, visible, maxLength, decimal, fixedKey) {
+    var caption = FormsWeb.text(text, textLength);
     var element;
     if (kind === 1) {
       element = document.createElement('input');
@@ -286,7 +300,7 @@ mergeInto(LibraryManager.library, {
     if (border === 1) element.classList.add('forms-web-flat');
     if (border === 2) element.classList.add('forms-web-sunken');
     element.classList.toggle('forms-web-centred', centred !== 0);
-    element.dataset.name = UTF8ToString(name);
+    element.dataset.name = FormsWeb.text(name, nameLength);
     var style = element.style;
     style.left = left + 'px';
     style.top = top + 'px';
@@ -294,8 +308,8 @@ mergeInto(LibraryManager.library, {
     style.height = height + 'px';
     style.fontSize = fontPx + 'px';
     style.fontWeight = bold ? 'bold' : 'normal';
-    var backColour = UTF8ToString(back);
-    var foreColour = UTF8ToString(fore);
+    var backColour = FormsWeb.text(back, backLength);
+    var foreColour = FormsWeb.text(fore, foreLength);
     if (backColour) {
       style.backgroundColor = backColour;
       // A painted button's raised edge is shaded from its own colour, as on the desktop.
@@ -317,20 +331,20 @@ mergeInto(LibraryManager.library, {
   },
 
   forms_web_set_name__deps: ['$FormsWeb'],
-  forms_web_set_name: function(index, name) {
-    FormsWeb.controls[index].setAttribute('aria-label', UTF8ToString(name));
+  forms_web_set_name: function(index, name, nameLength) {
+    FormsWeb.controls[index].setAttribute('aria-label', FormsWeb.text(name, nameLength));
   },
 
   forms_web_set_description__deps: ['$FormsWeb'],
-  forms_web_set_description: function(index, description) {
+  forms_web_set_description: function(index, description, descriptionLength) {
     var element = FormsWeb.controls[index];
-    var text = UTF8ToString(description);
+    var text = FormsWeb.text(description, descriptionLength);
     if (text) element.setAttribute('aria-description', text); else element.removeAttribute('aria-description');
   },
 
   forms_web_announce__deps: ['$FormsWeb'],
-  forms_web_announce: function(topic, text) {
-    var said = UTF8ToString(text);
+  forms_web_announce: function(topic, text, textLength) {
+    var said = FormsWeb.text(text, textLength);
     var same = FormsWeb.pending.find(function(p) { return p.topic === topic; });
     if (same) same.text = said; else FormsWeb.pending.push({topic: topic, text: said});
     if (FormsWeb.settle === null) FormsWeb.settle = setTimeout(FormsWeb.sayPending, 100);
@@ -360,9 +374,9 @@ mergeInto(LibraryManager.library, {
   },
 
   forms_web_set_text__deps: ['$FormsWeb'],
-  forms_web_set_text: function(index, text) {
+  forms_web_set_text: function(index, text, textLength) {
     var element = FormsWeb.controls[index];
-    var value = UTF8ToString(text);
+    var value = FormsWeb.text(text, textLength);
     if (element.tagName === 'INPUT') {
       element.value = value;
     } else if (element.tagName === 'BUTTON') {
@@ -379,24 +393,24 @@ mergeInto(LibraryManager.library, {
   },
 
   forms_web_set_back__deps: ['$FormsWeb'],
-  forms_web_set_back: function(index, back) {
+  forms_web_set_back: function(index, back, backLength) {
     var element = FormsWeb.controls[index];
-    var colour = UTF8ToString(back);
+    var colour = FormsWeb.text(back, backLength);
     element.style.backgroundColor = colour;
     if (element.classList.contains('forms-web-painted')) element.style.borderColor = colour;
   },
 
   forms_web_set_problem__deps: ['$FormsWeb'],
-  forms_web_set_problem: function(index, reason) {
+  forms_web_set_problem: function(index, reason, reasonLength) {
     var element = FormsWeb.controls[index];
-    var text = UTF8ToString(reason);
+    var text = FormsWeb.text(reason, reasonLength);
     element.classList.toggle('forms-web-problem', text !== '');
     element.title = text;
     if (text) element.setAttribute('aria-invalid', 'true'); else element.removeAttribute('aria-invalid');
   },
 
   forms_web_close_window__deps: ['$FormsWeb'],
-  forms_web_close_window: function(text, reopen) {
+  forms_web_close_window: function(text, textLength, reopen, reopenLength) {
     document.removeEventListener('keydown', FormsWeb.onKeyDown, true);
     FormsWeb.listening = false;
     if (FormsWeb.window) FormsWeb.window.remove();
@@ -409,10 +423,10 @@ mergeInto(LibraryManager.library, {
     notice.className = 'forms-web-closed';
     notice.setAttribute('role', 'status');
     var line = document.createElement('p');
-    line.textContent = UTF8ToString(text);
+    line.textContent = FormsWeb.text(text, textLength);
     var again = document.createElement('button');
     again.type = 'button';
-    again.textContent = UTF8ToString(reopen);
+    again.textContent = FormsWeb.text(reopen, reopenLength);
     again.addEventListener('click', function() { location.reload(); });
     notice.appendChild(line);
     notice.appendChild(again);

@@ -104,24 +104,28 @@ void Runtime::run(Form& form) {
 
 void Runtime::start(Form& form) {
     const Layout& layout = form.layout();
-    forms_web_build_window(hostId_.c_str(), std::string(layout.caption).c_str(),
-                           toPixels(layout.clientWidth), toPixels(layout.clientHeight),
-                           cssColour(layout.back).c_str(), layout.rightToLeft);
+    const std::string back = cssColour(layout.back);
+    forms_web_build_window(hostId_.data(), hostId_.size(), layout.caption.data(),
+                           layout.caption.size(), toPixels(layout.clientWidth),
+                           toPixels(layout.clientHeight), back.data(), back.size(),
+                           layout.rightToLeft);
     const std::vector<int> orders = tabOrders(layout);
     accessibility_.emplace(
         layout, layout.back.source == Paint::Source::Fixed ? layout.back.value : windowBackground);
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const ControlRow& row = layout.controls[i];
+        const std::string rowBack = cssColour(row.back);
+        const std::string rowFore = cssColour(row.fore);
         forms_web_add_control(
-            i, std::string(row.name).c_str(), static_cast<int>(row.kind), toPixels(row.left),
-            toPixels(row.top), toPixels(row.width), toPixels(row.height),
-            std::string(row.text).c_str(), cssColour(row.back).c_str(), cssColour(row.fore).c_str(),
+            i, row.name.data(), row.name.size(), static_cast<int>(row.kind), toPixels(row.left),
+            toPixels(row.top), toPixels(row.width), toPixels(row.height), row.text.data(),
+            row.text.size(), rowBack.data(), rowBack.size(), rowFore.data(), rowFore.size(),
             fontPixels(row.font), row.font && row.font->bold, row.alignment == Alignment::Centre,
             static_cast<int>(row.border), orders[i], row.visible, row.maxLength,
             row.entry == TextEntry::Decimal,
             std::toupper(static_cast<unsigned char>(row.fixedAccessKey)));
         if (const std::string& name = accessibility_->nameOf(ControlId{i}); !name.empty()) {
-            forms_web_set_name(i, name.c_str());
+            forms_web_set_name(i, name.data(), name.size());
         }
     }
     writes_.clear();
@@ -194,13 +198,13 @@ void Runtime::showWrites() {
     for (const Write& write : writes_) {
         switch (write.kind) {
             case Write::Kind::Text:
-                forms_web_set_text(write.control, write.value.c_str());
+                forms_web_set_text(write.control, write.value.data(), write.value.size());
                 break;
             case Write::Kind::BackColour:
-                forms_web_set_back(write.control, write.value.c_str());
+                forms_web_set_back(write.control, write.value.data(), write.value.size());
                 break;
             case Write::Kind::InputProblem:
-                forms_web_set_problem(write.control, write.value.c_str());
+                forms_web_set_problem(write.control, write.value.data(), write.value.size());
                 break;
         }
     }
@@ -217,7 +221,8 @@ void Runtime::timerSwitched(TimerId timer) {
 
 void Runtime::windowDown() {
     writes_.clear();
-    forms_web_close_window(std::string(notice_.text).c_str(), std::string(notice_.reopen).c_str());
+    forms_web_close_window(notice_.text.data(), notice_.text.size(), notice_.reopen.data(),
+                           notice_.reopen.size());
 }
 
 void Runtime::waitForWork() {
@@ -245,9 +250,11 @@ EMSCRIPTEN_KEEPALIVE void forms_web_post_click(std::size_t index) {
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void forms_web_post_edit(std::size_t index, const char* text) {
+// The box's text whole, of its length in bytes: a NUL in it is a character like any other.
+EMSCRIPTEN_KEEPALIVE void forms_web_post_edit(std::size_t index, const char* text,
+                                              std::size_t length) {
     if (forms::web::Runtime* runtime = forms::web::Runtime::current()) {
-        runtime->postEdit(forms::ControlId{index}, text);
+        runtime->postEdit(forms::ControlId{index}, std::string_view(text, length));
     }
 }
 }

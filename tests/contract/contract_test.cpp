@@ -132,6 +132,26 @@ TEST_P(ContractTest, EachEditOfATextBoxThatRaisesChangeRunsChangeWithTheTextAsEd
         << "the last one cut to the box's longest text";
 }
 
+// What the box holds reaches the form as it stands, a NUL and the characters after it too, so that
+// every platform's box reads the same.
+TEST_P(ContractTest, AnEditReachesTheFormWholeWhateverItsCharacters) {
+    using namespace std::string_literals;
+    forms::Runtime& app = runtime();
+    toy::ToyForm& form = toyForm();
+    driver().start(form);
+    std::vector<std::string> seen;
+    form.onChanged = [&](ControlId control) { seen.push_back(app.text(control)); };
+
+    const std::vector<std::string> edits = {"1\0002"s, "5\0"s, "\0"s,
+                                            "\x01\t\u00e9\u20ac\U0001F600"s};
+    for (const std::string& text : edits) {
+        driver().edit(toy::control::units, text);
+    }
+    ASSERT_TRUE(driver().roundsUntil([&] { return seen.size() >= edits.size(); }, settle));
+
+    EXPECT_EQ(seen, edits);
+}
+
 TEST_P(ContractTest, APumpRunsAWaitingClickNestedAndToItsEnd) {
     toy::ToyForm& form = toyForm();
     driver().start(form);

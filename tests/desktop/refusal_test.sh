@@ -32,8 +32,9 @@ expect 69 "$no_display" DISPLAY= WAYLAND_DISPLAY=
 expect 69 'korvo: cannot open a window: could not connect to display :65000*' DISPLAY=:65000
 expect 69 'korvo: cannot open a window: *' QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=korvo-test-none
 
-scale='korvo: QT_SCALE_FACTOR=* cannot make a window: give a number above 0 and up to 50.4'
-for factor in 0 -0 nan inf -1 50.5 1e6 " 0"; do
+scale='korvo: QT_SCALE_FACTOR=* cannot make a window one can use: give a number from 1 up to 50.4'
+# Below 1 Qt draws the window's controls as black boxes.
+for factor in 0 -0 nan inf -1 50.5 1e6 " 0" 1e-300 0.01 0.1 0.5 0.9 0.99 -1.5; do
   expect 78 "$scale" QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR="$factor"
 done
 # The refusal comes before any display is looked for.
@@ -41,7 +42,7 @@ expect 78 "$scale" QT_SCALE_FACTOR=0
 
 # Timeout's 124: the game was still running, in its window, a second and a half on.
 seconds=1.5
-for factor in 2 0.5 50.4 " 2" abc 2x ""; do
+for factor in 2 1 1.0 50.4 " 2" abc 2x ""; do
   expect 124 "" QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR="$factor"
 done
 

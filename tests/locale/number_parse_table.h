@@ -6,13 +6,16 @@
 // tag ("de_DE" as "de-DE").
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace locale_table {
 
+using namespace std::string_view_literals;
+
 struct NumberParseRow {
     const char* locale;
-    const char* text;
+    std::string_view text;  // whole, a NUL in it too
     std::optional<double> number;
 };
 
@@ -52,6 +55,13 @@ inline const std::vector<NumberParseRow>& numberParseRows() {
         {"en_US", "inf", std::nullopt},
         {"en_US", "\u221e", std::nullopt},
         {"en_US", "NaN", std::nullopt},
+        // A NUL is a character like any other, which no number holds.
+        {"en_US", "1\0002"sv, std::nullopt},
+        {"en_US", "5\0005"sv, std::nullopt},
+        {"en_US", "5\0"sv, std::nullopt},
+        {"en_US", "\0005"sv, std::nullopt},
+        {"en_US", "\0"sv, std::nullopt},
+        {"de_DE", "1,5\0"sv, std::nullopt},
         {"de_DE", "1.500", 1500.0},
         {"de_DE", "1.500,25", 1500.25},
         {"de_DE", "1,5", 1.5},

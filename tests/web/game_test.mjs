@@ -505,6 +505,26 @@ async function stopAGame(page, table, check) {
   checkTheEnd(spoken, cash, 'Stop', check);
 }
 
+// A NUL goes to the module with the rest of the box's text, which is then no number, as on the
+// desktop: read only up to the NUL, "5\0" "5" would deal 485 units and "1\0" "2" 101.
+async function aNulInABox(page, table, check) {
+  const box = await page.$('[data-name="txtAsk"]');
+  for (const [text, usable] of [['5\u00005', false], ['1\u00002', false], ['\u0000', false],
+                                ['12', true], ['5\u0000', false]]) {
+    await box.evaluate((e, value) => {
+      e.value = value;
+      e.dispatchEvent(new InputEvent('input', {bubbles: true}));
+    }, text);
+    await sleep(50);
+    const marked = await box.evaluate((e) => e.classList.contains('forms-web-problem'));
+    check.equal(marked, !usable, `${JSON.stringify(text)} ${usable ? 'is' : 'is not'} a number of units`);
+  }
+  await box.evaluate((e) => {
+    e.value = '10';
+    e.dispatchEvent(new InputEvent('input', {bubbles: true}));
+  });
+}
+
 // A game played out, with one deal, on a page of its own window that runs meanwhile. Only a
 // game that runs out ends on the beat that falls due with its end.
 async function aWholeGame(browser, url, check) {
@@ -584,6 +604,7 @@ export async function gameTests(browser, pageDir) {
                                 ['a game: Start, the clock, a beat, Alt+B and Sell', aGame],
                                 ['a held Alt+S', aHeldKey],
                                 ['Stop', stopAGame],
+                                ['a NUL in a unit box', aNulInABox],
                                 ['Exit and open it again', exitAndReopen]]) {
       console.log(`- ${what}`);
       await test(page, table, check);

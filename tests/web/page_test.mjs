@@ -146,9 +146,31 @@ async function offlineTests(browser, pageDir, check) {
     return;
   }
 
-  console.log('- a new build takes over from the old');
   const script = readFileSync(join(pageDir, 'service-worker.js'), 'utf8');
   const oldCache = script.match(/cacheName = '([^']+)'/)[1];
+
+  console.log('- a new build whose files fail to load');
+  const brokenCache = `${oldCache}-broken`;
+  server.replace('/service-worker.js', {status: 200, body: script.replace(oldCache, brokenCache)});
+  server.replace('/korvo.wasm', {status: 503});
+  // The new worker's install fails, and it is dropped; what its cache held goes with it.
+  const installed = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update().then(() => {
+    const worker = r.installing;
+    if (!worker) return 'no install';
+    return new Promise((resolve) => {
+      const settled = () => ['redundant', 'installed', 'activated'].includes(worker.state);
+      if (settled()) resolve(worker.state);
+      worker.addEventListener('statechange', () => { if (settled()) resolve(worker.state); });
+      setTimeout(() => resolve(`still ${worker.state}`), 5000);
+    });
+  })));
+  check.equal(installed, 'redundant', 'a new build whose files fail to load is not installed');
+  check.equal(await page.evaluate(() => caches.keys()), [oldCache],
+              'the failed build leaves no cache, and the old one is kept');
+  check.that(/service-worker\.js$/.test(await workerReady(page)), 'the old build\'s worker still serves the page');
+  server.replace('/korvo.wasm', null);
+
+  console.log('- a new build takes over from the old');
   const newCache = `${oldCache}-next`;
   server.replace('/service-worker.js', {status: 200, body: script.replace(oldCache, newCache)});
   await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/market/printers.h"
@@ -18,6 +19,7 @@ using forms::sim::Event;
 using forms::sim::Handler;
 using market::Money;
 using Strings = std::vector<std::string>;
+using namespace std::string_view_literals;
 
 const std::string cue = "Enter a number of units";
 
@@ -57,7 +59,7 @@ TEST(UnitBox, IsReadWhenTheTickComputesItsUnits) {
 
 struct Unusable {
     ControlId box;
-    const char* text;
+    std::string_view text;  // whole, a NUL in it too
     ControlId otherBox;
     ControlId deal;
     ControlId unitsDisplay;
@@ -76,10 +78,13 @@ TEST(UnitBox, AnUnusableTextGivesNoUnitsAndShowsItsCueUntilANumberReturns) {
         {txtBid, "", txtAsk, cmdSell, lblBidUnits},
         {txtAsk, "1e300", txtBid, cmdBuy, lblAskUnits},
         {txtBid, "1e300", txtAsk, cmdSell, lblBidUnits},
+        // Read up to its NUL, each would deal units: 485 and 101.
+        {txtAsk, "5\0005"sv, txtBid, cmdBuy, lblAskUnits},
+        {txtBid, "1\0002"sv, txtAsk, cmdSell, lblBidUnits},
     };
     for (const Unusable& c : cases) {
-        SCOPED_TRACE(std::string(c.box == txtAsk ? "txtAsk" : "txtBid") + " holding '" + c.text +
-                     "'");
+        SCOPED_TRACE(std::string(c.box == txtAsk ? "txtAsk" : "txtBid") + " holding '" +
+                     std::string(c.text) + "'");
         SimWindow game;
         game.click(Command3);
         game.playBeat(Money::whole(60), Money::whole(50));

@@ -93,7 +93,9 @@ TEST_F(GameWindowTest, InEveryLanguageTheGamesKeysAndTheUnderlinedLettersDeal) {
             fresh.tmrAsk_Timer();
             const market::Money cashBefore = fresh.state().Cash;
 
-            QTest::keyClick(app.window(), press.key, Qt::AltModifier);
+            // Given its text, QTest sends a key beyond ASCII (Alt+К) as a keyboard would.
+            const QString typed = QString(QChar(static_cast<char16_t>(press.key))).toLower();
+            QTest::sendKeyEvent(QTest::Click, app.window(), press.key, typed, Qt::AltModifier);
 
             EXPECT_EQ(text(lblInventory), press.inventoryAfterEachPress.front());
             EXPECT_NE(fresh.state().Cash.raw(), cashBefore.raw());

@@ -10,7 +10,8 @@
 
 extern "C" {
 void contract_click(std::size_t index);
-void contract_type(std::size_t index, const char* value);
+// The text of the length given, in bytes, a NUL in it too.
+void contract_type(std::size_t index, const char* value, std::size_t length);
 // Alt with a letter; 1 if the page left the browser its own action for the press.
 int contract_access_key(int letter, int repeated);
 int contract_visible(std::size_t index);

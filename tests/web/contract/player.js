@@ -21,9 +21,9 @@ mergeInto(LibraryManager.library, {
   },
 
   contract_type__deps: ['$contractControl'],
-  contract_type: function(index, value) {
+  contract_type: function(index, value, length) {
     var box = contractControl(index);
-    box.value = UTF8ToString(value);
+    box.value = new TextDecoder().decode(HEAPU8.subarray(value, value + length));
     box.dispatchEvent(new InputEvent('input', {bubbles: true}));
   },
 

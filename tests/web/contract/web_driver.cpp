@@ -23,7 +23,7 @@ public:
         contract_access_key(std::toupper(static_cast<unsigned char>(letter)), repeated ? 1 : 0);
     }
     void edit(forms::ControlId textBox, const std::string& text) override {
-        contract_type(textBox.index, text.c_str());
+        contract_type(textBox.index, text.data(), text.size());
     }
     // A page has no window of its own to close: the tab's going is the platform's window gone.
     void closeWindow() override { app_.windowGone(); }
