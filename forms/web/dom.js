@@ -61,6 +61,23 @@ mergeInto(LibraryManager.library, {
       '.forms-web-shape { border: 1px solid; }',
       '.forms-web-announcer { position: absolute; width: 1px; height: 1px; overflow: hidden;',
       '                   clip-path: inset(50%); white-space: nowrap; }',
+      // Under forced colours (a high-contrast theme) the browser paints every fill the canvas's
+      // colour: a shape filled apart from the window would vanish into it, so it is drawn in the
+      // theme's highlight with a thicker edge; and the browser drops the gradients that draw a
+      // text box's edge, so the box draws them itself in the theme's field colours.
+      '@media (forced-colors: active) {',
+      '  .forms-web-shape { forced-color-adjust: none; background-color: Canvas !important;',
+      '                     border: 1px solid CanvasText !important; }',
+      '  .forms-web-shape.forms-web-filled { background-color: Highlight !important;',
+      '                                      border: 4px double HighlightText !important; }',
+      '  .forms-web-textbox, .forms-web-textbox:focus { forced-color-adjust: none; --forms-web-edge: FieldText; color: FieldText; }',
+      '  .forms-web-textbox { background: linear-gradient(Field, Field) center / calc(100% - 2px - 2 * var(--forms-web-reach-x, 0px))',
+      '                                     calc(100% - 2px - 2 * var(--forms-web-reach-y, 0px)) no-repeat,',
+      '                                   linear-gradient(var(--forms-web-edge), var(--forms-web-edge)) center /',
+      '                                     calc(100% - 2 * var(--forms-web-reach-x, 0px)) calc(100% - 2 * var(--forms-web-reach-y, 0px)) no-repeat; }',
+      '  .forms-web-textbox:focus { --forms-web-edge: Highlight; }',
+      '  .forms-web-button.forms-web-painted { border-color: ButtonText !important; }',
+      '}',
     ].join('\n'),
 
 
@@ -172,6 +189,13 @@ mergeInto(LibraryManager.library, {
       style.top = row.top - y + 'px';
       style.width = row.width + 2 * x + 'px';
       style.height = row.height + 2 * y + 'px';
+    },
+
+    // A shape whose fill is not the window's stands out from it; forced colours keep that.
+    markFilled: function(element) {
+      if (!element.classList.contains('forms-web-shape')) return;
+      var fill = element.style.backgroundColor;
+      element.classList.toggle('forms-web-filled', fill !== '' && fill !== FormsWeb.window.style.backgroundColor);
     },
 
     // A label's text sits in a span that the label centres vertically, as the desktop does.
@@ -293,6 +317,7 @@ mergeInto(LibraryManager.library, {
     if (!visible) element.hidden = true;
     if (kind === 3) element.setAttribute('aria-hidden', 'true');
     FormsWeb.window.appendChild(element);
+    FormsWeb.markFilled(element);
     FormsWeb.controls[index] = element;
     FormsWeb.rows[index] = {left: left, top: top, width: width, height: height};
   },
@@ -366,6 +391,7 @@ mergeInto(LibraryManager.library, {
     var colour = UTF8ToString(back);
     element.style.backgroundColor = colour;
     if (element.classList.contains('forms-web-painted')) element.style.borderColor = colour;
+    FormsWeb.markFilled(element);
   },
 
   forms_web_set_problem__deps: ['$FormsWeb'],

@@ -468,6 +468,84 @@ async function stopAGame(page, table, check) {
   checkTheEnd(spoken, cash, 'Stop', check);
 }
 
+// Under forced colours (a high-contrast theme) the browser repaints every fill in the theme's
+// colours. The advice is a frame filled apart from the window: the two frames' rings, the pixels
+// between a frame's edge and its button, must differ while one is lit, and the lit ring must
+// stand out from the window around it; the unit boxes and the buttons keep an edge.
+async function theAdviceInForcedColours(browser, url, table, check) {
+  const page = await openPage(browser, url);
+  // Puppeteer's own call takes no forced-colors; Chromium's protocol does.
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setEmulatedMedia', {features: [{name: 'forced-colors', value: 'active'}]});
+  check.that(await page.evaluate(() => matchMedia('(forced-colors: active)').matches),
+             'the page is in forced colours');
+  await page.click('[data-name="Command3"]');
+  const litFrame = () => page.waitForFunction((teal) => {
+    const lit = ['Shape1', 'Shape2'].filter(
+        (n) => document.querySelector(`[data-name="${n}"]`).style.backgroundColor !== teal);
+    return lit.length === 1 && lit[0];
+  }, {timeout: 12000}, table.teal).then((h) => h.jsonValue()).catch(() => null);
+  const box = (name) => page.$eval(`[data-name="${name}"]`, (e) => {
+    const r = e.getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height};
+  });
+  // A beat may move the advice while the shot is taken: only a shot the same frame was lit on
+  // both sides of counts.
+  let lit = null;
+  let shot = null;
+  for (let attempt = 0; attempt < 5 && shot === null; ++attempt) {
+    const before = await litFrame();
+    const taken = await page.screenshot({encoding: 'base64'});
+    if (before !== null && await litFrame() === before) {
+      lit = before;
+      shot = taken;
+    }
+  }
+  check.that(lit !== null, 'a beat lights one frame, and it stays lit for a shot');
+  if (lit === null) {
+    await page.close();
+    return;
+  }
+  const rects = {};
+  for (const name of ['Shape1', 'Shape2', 'cmdBuy', 'cmdSell', 'txtAsk', 'Label10']) rects[name] = await box(name);
+  const read = await page.evaluate(async (data, rects) => {
+    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const at = (x, y) => [...context.getImageData(Math.round(x), Math.round(y), 1, 1).data.slice(0, 3)].join(',');
+    // The ring of a frame: its top band above its button, row by row, in the frame's own
+    // coordinates so that the two frames compare pixel for pixel.
+    const ring = (frame, button) => {
+      const pixels = [];
+      for (let y = frame.top + 0.5; y < button.top; ++y) {
+        for (let x = frame.left + 0.5; x < frame.left + frame.width; ++x) pixels.push(at(x, y));
+      }
+      return pixels;
+    };
+    const window = at(rects.Label10.left + 2, rects.Shape1.top - 3);
+    const box = rects.txtAsk;
+    const button = rects.cmdBuy;
+    return {buy: ring(rects.Shape1, rects.cmdBuy), sell: ring(rects.Shape2, rects.cmdSell), window,
+            boxEdge: at(box.left + box.width / 2, box.top + 0.5), boxInside: at(box.left + box.width / 2, box.top + 4),
+            buttonEdge: at(button.left + 0.5, button.top + button.height / 2),
+            beside: at(button.left - 3, rects.Shape1.top - 3)};
+  }, shot, rects);
+  const differing = read.buy.filter((p, i) => p !== read.sell[i]).length;
+  check.that(read.buy.length > 0 && read.buy.length === read.sell.length && differing > read.buy.length / 2,
+             'in forced colours the two frames differ while one is advised',
+             `${differing} of ${read.buy.length} ring pixels differ`);
+  const litRing = lit === 'Shape1' ? read.buy : read.sell;
+  check.that(litRing.filter((p) => p !== read.window).length > litRing.length / 2,
+             'in forced colours the advised frame stands out from the window', `${read.window} ${litRing[0]}`);
+  check.that(read.boxEdge !== read.boxInside, 'in forced colours a unit box keeps its edge',
+             `${read.boxEdge} ${read.boxInside}`);
+  check.that(read.buttonEdge !== read.window, 'in forced colours a button keeps its edge',
+             `${read.buttonEdge} ${read.window}`);
+  check.equal(page.errors, [], 'no error on the page in forced colours');
+  await page.close();
+}
+
 // A game played out, with one deal, on a page of its own window that runs meanwhile. Only a
 // game that runs out ends on the beat that falls due with its end.
 async function aWholeGame(browser, url, check) {
@@ -565,6 +643,8 @@ export async function gameTests(browser, pageDir) {
       console.log(`- money and numbers in ${language.tag}`);
       await inLanguage(browser, server.url, language, check);
     }
+    console.log('- the advice in forced colours');
+    await theAdviceInForcedColours(browser, server.url, table, check);
     console.log('- a game in German');
     await aGermanGame(browser, server.url, check);
     for (const scale of [1, 2]) {
