@@ -22,12 +22,11 @@ void forms_web_set_problem(std::size_t index, const char* reason);
 // page again.
 void forms_web_close_window(const char* text, const char* reopen);
 void forms_web_set_name(std::size_t index, const char* name);
+// The control is named by the label's text, followed by its own if withOwnText.
+void forms_web_set_labelled_by(std::size_t index, std::size_t label, int withOwnText);
 void forms_web_set_description(std::size_t index, const char* description);
-// The window's polite live region: a text on a topic, said with the others posted within a
-// tenth of a second, a later one on the same topic replacing it; a cancel drops it unsaid.
-void forms_web_announce(int topic, const char* text);
-void forms_web_cancel_announcement(int topic);
-int forms_web_announcement_pending(int topic);
+// The window's polite live region says the text.
+void forms_web_say(const char* text);
 
 // Gives the thread back to the browser until the time has passed or a listener posts; a wait
 // of 0 returns at the browser's next task, once it has painted if a frame was due.

@@ -6,8 +6,6 @@ mergeInto(LibraryManager.library, {
                     'forms_web_post_click', 'forms_web_post_edit'],
   $FormsWeb: {
     announcer: null,
-    pending: [],
-    settle: null,
     listening: false,
     host: null,
     window: null,
@@ -138,17 +136,6 @@ mergeInto(LibraryManager.library, {
       return letter;
     },
 
-    // Each saying is a new paragraph of the live region, so that the same text said again is
-    // heard again.
-    sayPending: function() {
-      FormsWeb.settle = null;
-      if (!FormsWeb.announcer || FormsWeb.pending.length === 0) return;
-      var line = document.createElement('p');
-      line.textContent = FormsWeb.pending.map(function(p) { return p.text; }).join('. ');
-      FormsWeb.pending = [];
-      FormsWeb.announcer.replaceChildren(line);
-    },
-
     // The window keeps its layout and scales as a whole to the largest size that the viewport
     // holds with a margin, never above its own: the browser lays it out at that size, so the text
     // stays sharp. A pinch zooms the visual viewport only, and leaves the fit as it is.
@@ -235,7 +222,6 @@ mergeInto(LibraryManager.library, {
     FormsWeb.window = element;
     // Outside the window's element, so that its children stay the controls in table order.
     if (FormsWeb.announcer) FormsWeb.announcer.remove();
-    FormsWeb.pending = [];
     var announcer = document.createElement('div');
     announcer.className = 'forms-web-announcer';
     announcer.setAttribute('aria-live', 'polite');
@@ -292,6 +278,7 @@ mergeInto(LibraryManager.library, {
     if (border === 2) element.classList.add('forms-web-sunken');
     element.classList.toggle('forms-web-centred', centred !== 0);
     element.dataset.name = UTF8ToString(name);
+    element.id = 'forms-web-control-' + index;
     var style = element.style;
     style.left = left + 'px';
     style.top = top + 'px';
@@ -327,29 +314,33 @@ mergeInto(LibraryManager.library, {
     FormsWeb.controls[index].setAttribute('aria-label', UTF8ToString(name));
   },
 
+  // A display named by its caption is a group, the one role of a plain element that takes a name.
+  forms_web_set_labelled_by__deps: ['$FormsWeb'],
+  forms_web_set_labelled_by: function(index, label, withOwnText) {
+    var element = FormsWeb.controls[index];
+    var ids = [FormsWeb.controls[label].id];
+    if (withOwnText) ids.push(element.id);
+    element.setAttribute('aria-labelledby', ids.join(' '));
+    if (element.tagName === 'DIV' && !element.hasAttribute('aria-hidden')) element.setAttribute('role', 'group');
+  },
+
   forms_web_set_description__deps: ['$FormsWeb'],
   forms_web_set_description: function(index, description) {
     var element = FormsWeb.controls[index];
+    // What a screen reader never reaches is described to no one.
+    if (element.hasAttribute('aria-hidden')) return;
     var text = UTF8ToString(description);
     if (text) element.setAttribute('aria-description', text); else element.removeAttribute('aria-description');
   },
 
-  forms_web_announce__deps: ['$FormsWeb'],
-  forms_web_announce: function(topic, text) {
-    var said = UTF8ToString(text);
-    var same = FormsWeb.pending.find(function(p) { return p.topic === topic; });
-    if (same) same.text = said; else FormsWeb.pending.push({topic: topic, text: said});
-    if (FormsWeb.settle === null) FormsWeb.settle = setTimeout(FormsWeb.sayPending, 100);
-  },
-
-  forms_web_cancel_announcement__deps: ['$FormsWeb'],
-  forms_web_cancel_announcement: function(topic) {
-    FormsWeb.pending = FormsWeb.pending.filter(function(p) { return p.topic !== topic; });
-  },
-
-  forms_web_announcement_pending__deps: ['$FormsWeb'],
-  forms_web_announcement_pending: function(topic) {
-    return FormsWeb.pending.some(function(p) { return p.topic === topic; }) ? 1 : 0;
+  // Each saying is a new paragraph of the live region, so that the same text said again is heard
+  // again.
+  forms_web_say__deps: ['$FormsWeb'],
+  forms_web_say: function(text) {
+    if (!FormsWeb.announcer) return;
+    var line = document.createElement('p');
+    line.textContent = UTF8ToString(text);
+    FormsWeb.announcer.replaceChildren(line);
   },
 
   forms_web_show__deps: ['$FormsWeb'],
@@ -412,7 +403,6 @@ mergeInto(LibraryManager.library, {
     FormsWeb.controls = [];
     if (FormsWeb.announcer) FormsWeb.announcer.remove();
     FormsWeb.announcer = null;
-    FormsWeb.pending = [];
     var notice = document.createElement('div');
     notice.className = 'forms-web-closed';
     notice.setAttribute('role', 'status');

@@ -108,8 +108,6 @@ void Runtime::start(Form& form) {
                            toPixels(layout.clientWidth), toPixels(layout.clientHeight),
                            cssColour(layout.back).c_str());
     const std::vector<int> orders = tabOrders(layout);
-    accessibility_.emplace(
-        layout, layout.back.source == Paint::Source::Fixed ? layout.back.value : windowBackground);
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const ControlRow& row = layout.controls[i];
         forms_web_add_control(
@@ -119,10 +117,8 @@ void Runtime::start(Form& form) {
             fontPixels(row.font), row.font && row.font->bold, row.alignment == Alignment::Centre,
             static_cast<int>(row.border), orders[i], row.visible, row.maxLength,
             row.entry == TextEntry::Decimal);
-        if (const std::string& name = accessibility_->nameOf(ControlId{i}); !name.empty()) {
-            forms_web_set_name(i, name.c_str());
-        }
     }
+    describeWindow(layout);
     writes_.clear();
     begin(form);
     if (!ended()) {
@@ -174,7 +170,6 @@ void Runtime::showBackColour(ControlId control, BgrColour colour) {
     if (depth() == 0) {
         showWrites();
     }
-    accessibility_->backColourChanged(control, colour);
 }
 
 void Runtime::showInputProblem(ControlId textBox, std::string_view reason) {
@@ -182,7 +177,6 @@ void Runtime::showInputProblem(ControlId textBox, std::string_view reason) {
     if (depth() == 0) {
         showWrites();
     }
-    accessibility_->inputProblemChanged(textBox, reason);
 }
 
 void Runtime::returnedToLoop() {
@@ -206,12 +200,8 @@ void Runtime::showWrites() {
     writes_.clear();
 }
 
-void Runtime::textWritten(ControlId control, std::string_view text) {
-    accessibility_->textWritten(control, text);
-}
-
-void Runtime::timerSwitched(TimerId timer) {
-    accessibility_->timerSwitched(timer);
+void Runtime::showDescription(ControlId control, std::string_view description) {
+    forms_web_set_description(control.index, std::string(description).c_str());
 }
 
 void Runtime::windowDown() {

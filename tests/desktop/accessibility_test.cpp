@@ -42,11 +42,11 @@ protected:
     // do, without the tenth of a second that the announcer waits for more.
     std::vector<std::string> spokenAfter(const std::function<void()>& steps) {
         QCoreApplication::processEvents();
-        app.window()->accessibleTexts()->announcer().flush();
+        app.sayAnnouncementsNow();
         spoken_.clear();
         steps();
         QCoreApplication::processEvents();
-        app.window()->accessibleTexts()->announcer().flush();
+        app.sayAnnouncementsNow();
         std::vector<std::string> spoken;
         for (const QString& text : spoken_) {
             spoken.push_back(text.toStdString());

@@ -325,6 +325,14 @@ async function aGame(page, table, check) {
   const started = Date.now();
   await waitText(page, 'lblAskPrice', /\d/, 3000);
   check.that(Date.now() - started > 1800, 'the first quote comes two seconds after Start');
+  // The accessibility tree names each display by its caption and what it shows.
+  const session = await page.createCDPSession();
+  const {nodes} = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  const named = nodes.filter((n) => !n.ignored && n.role?.value === 'group').map((n) => n.name?.value);
+  const shownNow = await Promise.all(['lblAskPrice', 'lblBidPrice'].map((n) => textOf(page, n)));
+  check.equal(named.slice(0, 2), [`Asking Price ${shownNow[0]}`, `Bidding Price ${shownNow[1]}`],
+              'each price is named with its caption');
   const frames = await page.evaluate(() => ['Shape1', 'Shape2'].map(
       (n) => getComputedStyle(document.querySelector(`[data-name="${n}"]`)).backgroundColor));
   const spread = await textOf(page, 'Label8');
