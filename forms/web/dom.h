@@ -24,6 +24,8 @@ void forms_web_close_window(const char* text, const char* reopen);
 void forms_web_set_name(std::size_t index, const char* name);
 // The control is named by the label's text, followed by its own if withOwnText.
 void forms_web_set_labelled_by(std::size_t index, std::size_t label, int withOwnText);
+// The description is a hidden element's text that the control's aria-describedby names; an empty
+// one takes it away.
 void forms_web_set_description(std::size_t index, const char* description);
 // The window's polite live region says the text.
 void forms_web_say(const char* text);

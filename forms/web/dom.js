@@ -198,6 +198,7 @@ mergeInto(LibraryManager.library, {
     var host = id ? document.getElementById(id) : document.body;
     if (!host) throw new Error('the page has no element #' + id + ' to build the window in');
     if (FormsWeb.window) FormsWeb.window.remove();
+    document.querySelectorAll('.forms-web-description').forEach(function(e) { e.remove(); });
     var notice = document.querySelector('.forms-web-closed');
     if (notice) notice.remove();
     FormsWeb.host = host;
@@ -330,7 +331,19 @@ mergeInto(LibraryManager.library, {
     // What a screen reader never reaches is described to no one.
     if (element.hasAttribute('aria-hidden')) return;
     var text = UTF8ToString(description);
-    if (text) element.setAttribute('aria-description', text); else element.removeAttribute('aria-description');
+    // The description is the text of a hidden element of its own, outside the window's element
+    // so that its children stay the controls in table order.
+    var id = element.id + '-description';
+    var described = document.getElementById(id);
+    if (!described) {
+      described = document.createElement('span');
+      described.id = id;
+      described.className = 'forms-web-description';
+      described.hidden = true;
+      FormsWeb.host.appendChild(described);
+    }
+    described.textContent = text;
+    if (text) element.setAttribute('aria-describedby', id); else element.removeAttribute('aria-describedby');
   },
 
   // Each saying is a new paragraph of the live region, so that the same text said again is heard
@@ -399,6 +412,7 @@ mergeInto(LibraryManager.library, {
     document.removeEventListener('keydown', FormsWeb.onKeyDown, true);
     FormsWeb.listening = false;
     if (FormsWeb.window) FormsWeb.window.remove();
+    document.querySelectorAll('.forms-web-description').forEach(function(e) { e.remove(); });
     FormsWeb.window = null;
     FormsWeb.controls = [];
     if (FormsWeb.announcer) FormsWeb.announcer.remove();

@@ -107,6 +107,14 @@ const listen = (page) => page.evaluate(() => {
       .observe(announcer, {childList: true, characterData: true, subtree: true});
 });
 
+// The controls whose description, the text their aria-describedby names, is the one given; run
+// in the page.
+function describedAs(description) {
+  return [...document.querySelectorAll('[aria-describedby]')]
+      .filter((e) => document.getElementById(e.getAttribute('aria-describedby'))?.textContent === description)
+      .map((e) => ({name: e.dataset.name, text: e.textContent}));
+}
+
 // What the live region has said that passes the test, once it has said some (it says a text a
 // tenth of a second after it is posted).
 async function saidSoon(page, test) {
@@ -282,8 +290,7 @@ async function aGermanGame(browser, url, check) {
   await waitText(page, 'lblAskPrice', /\d/, 3000).catch(() => {});
   check.that((await textOf(page, 'Label8')).startsWith(de.fill('Bid Ask Spread  =  %s', '')),
              'the spread line in German', await textOf(page, 'Label8'));
-  const advised = await page.evaluate((d) => [...document.querySelectorAll(`[aria-description="${d}"]`)]
-                                           .map((e) => e.dataset.name), de.say('advised'));
+  const advised = await page.evaluate(describedAs, de.say('advised')).then((es) => es.map((e) => e.name));
   const spokenAdvice = await saidSoon(page, (t) => / empfohlen$/.test(t));
   const adviceWords = {cmdBuy: de.say('Buy advised'), cmdSell: de.say('Sell advised')};
   check.that(advised.length === 0 || spokenAdvice.at(-1) === adviceWords[advised[0]],
@@ -339,8 +346,7 @@ async function aGame(page, table, check) {
   check.that(frames.includes(table.adviceGreen) || /= +1$/.test(spread),
              'a beat lights a frame green', `${frames} for "${spread}"`);
   check.equal(await textOf(page, 'lblTimeLeft'), 'Time Left: 57 sec', 'the clock after two beats');
-  const advised = await page.evaluate(() => [...document.querySelectorAll('[aria-description="advised"]')]
-                                              .map((e) => e.textContent));
+  const advised = await page.evaluate(describedAs, 'advised').then((es) => es.map((e) => e.text));
   const spokenAdvice = await saidSoon(page, (t) => / advised$/.test(t));
   check.that(advised.length === 1 || /= +1$/.test(spread), 'the advised button is described so', advised);
   check.that(advised.length === 0 || spokenAdvice.at(-1) === `${advised[0]} advised`,
