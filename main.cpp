@@ -14,6 +14,7 @@
 #include "window/catalog.h"
 #include "window/game_window.h"
 #include "window/layout.h"
+#include "window/narration.h"
 
 namespace {
 
@@ -88,5 +89,7 @@ int main(int argc, char** argv) {
     const korvo::IcuLocale locale = korvo::IcuLocale::fromEnvironment();
     const korvo::Catalog words = catalogFromEnvironment();
     korvo::frmKorvo window(runtime, locale, words);
+    korvo::Narration narration(runtime, words);
+    runtime.setObserver(&narration);
     return runtime.run(window);
 }

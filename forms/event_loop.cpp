@@ -61,6 +61,7 @@ void EventLoop::begin(Form& form) {
     ended_ = false;
     shown_ = false;
     queue_.clear();
+    announcements_.clear();
     frames_.clear();
     pumpsDispatching_ = 0;
     texts_.clear();
@@ -91,6 +92,7 @@ void EventLoop::runRound() {
         return;
     }
     const std::uint64_t postedBefore = nextSequence_;
+    announcements_.sayDue(platform_.clockNow(), platform_.voice());
     serveDueTicks();
     while (!ended_ && waitingSince(postedBefore)) {
         if (soonestDue_ <= platform_.clockNow()) {
@@ -158,14 +160,17 @@ void EventLoop::enqueue(Posted::Kind kind, std::size_t control, std::string_view
 }
 
 std::optional<EventLoop::Instant> EventLoop::soonestDue() const {
+    const std::optional<Instant> said = announcements_.due();
     if (soonestDue_ == noTimerDue) {
-        return std::nullopt;
+        return said;
     }
-    return soonestDue_;
+    return said ? std::min(*said, soonestDue_) : soonestDue_;
 }
 
 bool EventLoop::workWaiting() const {
-    return accepting() && (!queue_.empty() || soonestDue_ <= platform_.clockNow());
+    const Instant now = platform_.clockNow();
+    const std::optional<Instant> said = announcements_.due();
+    return accepting() && (!queue_.empty() || soonestDue_ <= now || (said && *said <= now));
 }
 
 void EventLoop::setSameInstantOrder(const std::vector<TimerId>& order) {
@@ -205,8 +210,8 @@ std::optional<EventLoop::Instant> EventLoop::nextTickDue(TimerId timer) const {
 
 void EventLoop::setText(ControlId control, std::string_view text) {
     std::string& held = texts_.at(control.index);
-    if (!ended_) {
-        platform_.textWritten(control, text);
+    if (!ended_ && observer_) {
+        observer_->textWritten(control, text);
     }
     if (held == text) {
         return;
@@ -226,19 +231,54 @@ std::string EventLoop::text(ControlId control) const {
 }
 
 void EventLoop::setBackColour(ControlId control, BgrColour colour) {
-    // A beat gives both frames their colours whether or not the advice moved; only a change
-    // reaches the widgets and the narration.
+    // A form may give a control the colour it has on every beat; only a change reaches the
+    // widgets and the observer.
     std::optional<BgrColour>& held = backs_.at(control.index);
     if (ended_ || held == colour) {
         return;
     }
     held = colour;
     platform_.showBackColour(control, colour);
+    if (observer_) {
+        observer_->backColourChanged(control, colour);
+    }
 }
 
 void EventLoop::setInputProblem(ControlId textBox, std::string_view reason) {
     if (!ended_) {
         platform_.showInputProblem(textBox, reason);
+        if (observer_) {
+            observer_->inputProblemChanged(textBox, reason);
+        }
+    }
+}
+
+void EventLoop::announce(int topic, std::string_view text) {
+    if (!ended_) {
+        announcements_.post(topic, text, platform_.clockNow(), platform_.voice());
+        platform_.workChanged();
+    }
+}
+
+void EventLoop::cancelAnnouncement(int topic) {
+    if (!ended_) {
+        announcements_.cancel(topic, platform_.clockNow(), platform_.voice());
+    }
+}
+
+bool EventLoop::announcementPending(int topic) const {
+    return announcements_.isPending(topic, platform_.clockNow());
+}
+
+void EventLoop::sayAnnouncementsNow() {
+    if (!ended_) {
+        announcements_.sayDue(Instant::max(), platform_.voice());
+    }
+}
+
+void EventLoop::describe(ControlId control, std::string_view description) {
+    if (!ended_) {
+        platform_.showDescription(control, description);
     }
 }
 
@@ -253,7 +293,9 @@ void EventLoop::setTimerEnabled(TimerId timer, bool enabled) {
     }
     refreshSoonestDue();
     if (!ended_) {
-        platform_.timerSwitched(timer);
+        if (observer_) {
+            observer_->timerSwitched(timer);
+        }
         platform_.workChanged();
     }
 }
@@ -439,6 +481,7 @@ void EventLoop::finish() {
     }
     ended_ = true;
     queue_.clear();
+    announcements_.clear();
     std::fill(clicksWaiting_.begin(), clicksWaiting_.end(), 0);
     platform_.windowDown();
 }

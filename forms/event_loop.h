@@ -8,8 +8,10 @@
 //
 // Besides the contract:
 // - The loop holds every control's text; the platform's widgets only show it.
-// - What the platform's widgets and its narration are told comes only while the program runs:
-//   after the end a handler that carries on writes the loop's text alone.
+// - What the platform's widgets and the observer are told, and what is announced, comes only
+//   while the program runs: after the end a handler that carries on writes the loop's text alone.
+// - The announcements (forms/announcements.h) are the loop's: their instant is a due instant of
+//   its wait, and a round says them through the platform's voice before it dispatches.
 // - Presses merged are counted (mergedPresses), as is the deepest nesting of pumps reached.
 
 #include <chrono>
@@ -21,8 +23,10 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/announcements.h"
 #include "forms/handler.h"
 #include "forms/layout.h"
+#include "forms/observer.h"
 #include "forms/random_source.h"
 #include "forms/runtime.h"
 
@@ -52,10 +56,10 @@ public:
         virtual void showText(ControlId control, std::string_view text) = 0;
         virtual void showBackColour(ControlId control, BgrColour colour) = 0;
         virtual void showInputProblem(ControlId textBox, std::string_view reason) = 0;
-        // What narration listens to: every text written, also one the control holds, and a
-        // timer started or stopped.
-        virtual void textWritten(ControlId, std::string_view) {}
-        virtual void timerSwitched(TimerId) {}
+        // What a screen reader reads after a control's name; empty: nothing.
+        virtual void showDescription(ControlId control, std::string_view description) = 0;
+        // Where the announcements are said.
+        virtual Voice& voice() = 0;
 
         // A handler that the loop or a pump dispatched has returned: what it wrote is shown now,
         // before the next handler runs.
@@ -102,11 +106,23 @@ public:
     // The window is gone (closed or destroyed): the program ends at once.
     void windowGone();
 
-    // What the platform waits for: events waiting, and the soonest due tick.
+    // What the platform waits for: events waiting, and the soonest due tick or announcement.
     bool eventsWaiting() const { return !queue_.empty(); }
     std::optional<Instant> soonestDue() const;
-    // Work is waiting now: an event, or a tick that is due.
+    // Work is waiting now: an event, or a tick or an announcement that is due.
     bool workWaiting() const;
+
+    // What hears the writes; it must outlive the loop's use of it, or be taken off (nullptr).
+    void setObserver(Observer* observer) { observer_ = observer; }
+    // The announcements, on the loop's clock.
+    void announce(int topic, std::string_view text);
+    void cancelAnnouncement(int topic);
+    bool announcementPending(int topic) const;
+    // Says what waits at once, for a caller that does not wait for its instant (a test of a real
+    // window).
+    void sayAnnouncementsNow();
+    // What a screen reader reads after the control's name.
+    void describe(ControlId control, std::string_view description);
 
     // Ticks due at one instant run in this order; timers not listed follow in row order.
     void setSameInstantOrder(const std::vector<TimerId>& order);
@@ -167,6 +183,8 @@ private:
     std::size_t slotOf(Handler handler) const;
 
     Platform& platform_;
+    Observer* observer_ = nullptr;
+    Announcements announcements_;
     Form* form_ = nullptr;
     const Layout* layout_ = nullptr;
     std::vector<std::string> texts_;

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace forms {
 
@@ -130,26 +132,16 @@ struct TimerRow {
     bool enabledAtCreation;
 };
 
-// A control whose new text a screen reader is told unasked, as the player would see it change.
-struct SpokenRow {
+// What a screen reader is told of a control beyond what it shows. Qt takes it in as its label
+// relations, the page as aria-labelledby.
+struct AccessibleRow {
     std::string_view control;
-    // Empty: every write of a text is spoken, the same text again included. A timer's name: only
-    // the first write after that timer was started or stopped.
-    std::string_view afterTimer;
-    // Empty: a write of any text. Otherwise only a write of exactly this text.
-    std::string_view text = {};
-    // A display said right after the row's text, as it shows then; a blank one says nothing.
-    std::string_view followedBy = {};
-};
-
-// What a screen reader calls the controls that serve a button, each a whole phrase of the
-// window's language: the text box right above it, the frame around it, and what is said as the
-// frame's advice moves to it. Empty: the runtime's own name, or nothing said.
-struct ButtonWords {
-    std::string_view button;
-    std::string_view textBoxName;
-    std::string_view frameName;
-    std::string_view advised;
+    // The control whose text says what this one is: the caption over a display, the button a text
+    // box or a frame serves. Empty: none.
+    std::string_view labelledBy;
+    // The name where the label alone does not give it, a whole phrase of the window's language;
+    // a "%s" in it stands for the control's own text as it shows. Empty: the platform's own.
+    std::string_view name = {};
 };
 
 struct Layout {
@@ -159,19 +151,16 @@ struct Layout {
     int clientHeight;
     std::span<const ControlRow> controls;
     std::span<const TimerRow> timers;
-    std::span<const SpokenRow> spoken = {};
-    // The timer that runs while the window is in play. A frame lit while it is stopped, by a
-    // handler that carries on after the end, is said only once it runs again. Empty: always.
-    std::string_view playTimer = {};
-    std::span<const ButtonWords> buttonWords = {};
-    // The description of a button whose frame is lit.
-    std::string_view advisedDescription = {};
+    std::span<const AccessibleRow> accessible = {};
     // The window's words read from right to left: the runtime sets the window's direction, so
     // that a left-aligned text starts at the right. The rows' places are mirrored already.
     bool rightToLeft = false;
 };
 
 constexpr int twipsPerPixel = 15;
+
+// A button's caption as shown: an '&' marks the access key, and "&&" shows one '&'.
+std::string shownCaption(std::string_view marked);
 
 // Indices into Layout::controls and Layout::timers.
 struct ControlId {
@@ -182,5 +171,16 @@ struct TimerId {
     std::size_t index;
     friend constexpr bool operator==(TimerId, TimerId) = default;
 };
+
+// A control's accessible row with its names looked up.
+struct Access {
+    std::optional<std::size_t> labelledBy;
+    std::string_view name;
+};
+// Of every control, in the order of the rows; a row that names no control is left out.
+std::vector<Access> accessOf(const Layout& layout);
+// The name a screen reader gives a control that shows the text; empty: the platform's own. A
+// control whose name takes its text and that shows none is called by its label alone.
+std::string accessibleName(const Access& access, std::string_view shown, std::string_view label);
 
 }  // namespace forms

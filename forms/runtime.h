@@ -32,9 +32,9 @@
 //   held key or a click stream builds no backlog, and two presses a person makes (a double click,
 //   two taps) are never lost. Edits are never merged.
 // - A write that changes the text of a control that raises change runs changed() inside the write;
-//   writing the text the control holds runs nothing, though what narrates the window hears every
-//   write. A player's edit is an event whose handler, on a real change of such a control, is
-//   changed(); an edit is cut to the row's longest text.
+//   writing the text the control holds runs nothing, though the loop's observer
+//   (forms/observer.h) hears every write. A player's edit is an event whose handler, on a real
+//   change of such a control, is changed(); an edit is cut to the row's longest text.
 // - A write shows at the next pump, or once the handler that wrote returns to the loop or to the
 //   pump that dispatched it, before the next handler runs; never earlier. A pause blocks the game:
 //   nothing is dispatched meanwhile, and a write made before it shows only after it.

@@ -13,6 +13,7 @@
 #include "window/catalog.h"
 #include "window/game_window.h"
 #include "window/messages.h"
+#include "window/narration.h"
 
 extern "C" {
 // In language.js: the browser's first language as gettext names it ("de_DE"), and the language
@@ -65,6 +66,8 @@ int main() {
         korvo_set_page_language(words.language.c_str(), words.catalog.layout().rightToLeft);
     }
     korvo::frmKorvo window(runtime, locale, words.catalog);
+    korvo::Narration narration(runtime, words.catalog);
+    runtime.setObserver(&narration);
     runtime.run(window);
     return 0;
 }

@@ -88,21 +88,17 @@ inline constexpr std::array<forms::TimerRow, 4> timers{{
 }};
 // clang-format on
 
-// The cash after every deal; the time-left line as a game starts, and as it ends followed by the
-// cash the game earned; and the line as it reads half a minute and ten seconds before the end.
-// The rest of the window is read on demand.
-inline constexpr std::array<forms::SpokenRow, 4> spoken{{
-    {"lblCash", ""},
-    {"lblTimeLeft", "tmrEndOfGame", "", "lblCash"},
-    {"lblTimeLeft", "", "Time Left: 30 sec"},
-    {"lblTimeLeft", "", "Time Left: 10 sec"},
-}};
-
-inline constexpr std::array<forms::ButtonWords, 2> buttonWords{{
-    {"cmdBuy", messageRow(Message::UnitsToBuy).english, messageRow(Message::BuyFrame).english,
-     messageRow(Message::BuyAdvised).english},
-    {"cmdSell", messageRow(Message::UnitsToSell).english, messageRow(Message::SellFrame).english,
-     messageRow(Message::SellAdvised).english},
+// What a screen reader is told of a control beyond what it shows: a display is named by its
+// caption and its value, a unit box and a frame by what they do for their button, whose frame
+// is labelled by it.
+inline constexpr std::array<forms::AccessibleRow, 7> accessible{{
+    {"lblAskPrice", "Label1", messageRow(Message::AskingPriceReading).english},
+    {"lblBidPrice", "Label2", messageRow(Message::BiddingPriceReading).english},
+    {"lblCash", "Label10", messageRow(Message::CashReading).english},
+    {"txtAsk", "", messageRow(Message::UnitsToBuy).english},
+    {"txtBid", "", messageRow(Message::UnitsToSell).english},
+    {"Shape1", "cmdBuy", messageRow(Message::BuyFrame).english},
+    {"Shape2", "cmdSell", messageRow(Message::SellFrame).english},
 }};
 }  // namespace detail
 
@@ -110,9 +106,7 @@ inline constexpr std::array<forms::ButtonWords, 2> buttonWords{{
 // (window/translated_layout.h).
 // clang-format off
 inline constexpr forms::Layout layout{
-    "Korvo", detail::teal, 9750, 7245, detail::controls, detail::timers, detail::spoken,
-    "tmrEndOfGame",  // the game is in play while its end is coming
-    detail::buttonWords, messageRow(Message::Advised).english,
+    "Korvo", detail::teal, 9750, 7245, detail::controls, detail::timers, detail::accessible,
 };
 // clang-format on
 
@@ -134,34 +128,22 @@ consteval forms::TimerId timerNamed(std::string_view name) {
     }
     throw "no timer of that name";
 }
-consteval bool spokenRowsNameRows() {
-    for (const forms::SpokenRow& row : spoken) {
-        controlNamed(row.control);
-        if (!row.afterTimer.empty()) {
-            timerNamed(row.afterTimer);
-        }
-        if (!row.followedBy.empty()) {
-            controlNamed(row.followedBy);
-        }
-    }
-    timerNamed(layout.playTimer);
-    return true;
-}
-static_assert(spokenRowsNameRows(),
-              "every spoken row names a control, and a timer and a display if any; the play "
-              "timer is a timer");
 consteval bool messagesNameRows() {
     for (const MessageRow& row : messages) {
         if (!row.control.empty()) {
             controlNamed(row.control);
         }
     }
-    for (const forms::ButtonWords& words : buttonWords) {
-        controlNamed(words.button);
+    for (const forms::AccessibleRow& row : accessible) {
+        controlNamed(row.control);
+        if (!row.labelledBy.empty()) {
+            controlNamed(row.labelledBy);
+        }
     }
     return true;
 }
-static_assert(messagesNameRows(), "every message that stands in a control names one");
+static_assert(messagesNameRows(),
+              "every message that stands in a control names one, as every accessible row does");
 }  // namespace detail
 
 namespace control {

@@ -15,6 +15,9 @@ enum class Message : std::size_t {
     AskingPrice,
     BiddingPrice,
     CashValueEarned,
+    AskingPriceReading,
+    BiddingPriceReading,
+    CashReading,
     Buy,
     Sell,
     Start,
@@ -50,7 +53,7 @@ struct MessageRow {
 };
 
 // clang-format off
-inline constexpr std::array<MessageRow, 26> messages{{
+inline constexpr std::array<MessageRow, 29> messages{{
     {Message::Intro,
      "Imagine an A.I. program advises you to buy or sell. You choose the number of units based on "
      "the size of the spread in your favor.",
@@ -62,6 +65,15 @@ inline constexpr std::array<MessageRow, 26> messages{{
     {Message::CashValueEarned, "Cash Value Earned", "Label10",
      "The caption over the cash the player has earned; one line, centred. A screen reader says "
      "it before the amount."},
+    {Message::AskingPriceReading, "Asking Price %s", "",
+     "What a screen reader calls the asking price and says of it: the caption over it, then %s, "
+     "the price as the window shows it, such as $34.33."},
+    {Message::BiddingPriceReading, "Bidding Price %s", "",
+     "What a screen reader calls the bidding price and says of it: the caption over it, then %s, "
+     "the price as the window shows it, such as $34.33."},
+    {Message::CashReading, "Cash Value Earned %s", "",
+     "What a screen reader says after each deal and as a game ends: the caption over the cash, "
+     "then %s, the cash as the window shows it, such as -$12.40."},
     {Message::Buy, "&Buy", "cmdBuy",
      "The Buy button. The '&' marks the access key (Alt+letter): pick a letter of the word that "
      "Sell's translation does not take, and not S: Alt+B and Alt+S stay the keys of Buy and Sell "

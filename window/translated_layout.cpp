@@ -78,10 +78,7 @@ bool readsRightToLeft(std::string_view text) {
 }  // namespace
 
 TranslatedLayout::TranslatedLayout(const Catalog& words)
-    : controls_(detail::controls),
-      spoken_(detail::spoken),
-      buttonWords_(detail::buttonWords),
-      layout_(korvo::layout) {
+    : controls_(detail::controls), accessible_(detail::accessible), layout_(korvo::layout) {
     // A window in a language that reads from right to left is the design seen in a mirror:
     // each control's place reflected across the client area, so that Buy stands on the right.
     layout_.rightToLeft = readsRightToLeft(words.text(Message::Intro));
@@ -92,25 +89,12 @@ TranslatedLayout::TranslatedLayout(const Catalog& words)
             controls_[i].left = layout_.clientWidth - controls_[i].left - controls_[i].width;
         }
     }
-    for (std::size_t i = 0; i < spoken_.size(); ++i) {
-        spokenTexts_[i] = translatedFilled(words, spoken_[i].text);
-        spoken_[i].text = spokenTexts_[i];
+    for (std::size_t i = 0; i < accessible_.size(); ++i) {
+        accessibleNames_[i] = translated(words, accessible_[i].name);
+        accessible_[i].name = accessibleNames_[i];
     }
-    for (std::size_t i = 0; i < buttonWords_.size(); ++i) {
-        forms::ButtonWords& given = buttonWords_[i];
-        ButtonPhrases& held = phrases_[i];
-        held.textBoxName = translated(words, given.textBoxName);
-        held.frameName = translated(words, given.frameName);
-        held.advised = translated(words, given.advised);
-        given.textBoxName = held.textBoxName;
-        given.frameName = held.frameName;
-        given.advised = held.advised;
-    }
-    advisedDescription_ = translated(words, layout_.advisedDescription);
     layout_.controls = controls_;
-    layout_.spoken = spoken_;
-    layout_.buttonWords = buttonWords_;
-    layout_.advisedDescription = advisedDescription_;
+    layout_.accessible = accessible_;
 }
 
 }  // namespace korvo

@@ -38,6 +38,35 @@ QString namedBy(const QWidget* control) {
     return texts ? texts->name(control) : QString();
 }
 
+using Relations = QList<QPair<QAccessibleInterface*, QAccessible::Relation>>;
+
+// Qt's own relations of the control, and the layout's: the control that labels it, and those it
+// labels.
+Relations relatedTo(const QAccessibleWidget& accessible, const QWidget* control,
+                    QAccessible::Relation match) {
+    Relations related = accessible.QAccessibleWidget::relations(match);
+    const AccessibleTexts* texts = textsOf(control);
+    if (!texts) {
+        return related;
+    }
+    const auto add = [&related](QWidget* other, QAccessible::Relation relation) {
+        if (QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(other)) {
+            related.append({interface, relation});
+        }
+    };
+    if (match & QAccessible::Label) {
+        if (QWidget* label = texts->labelOf(control)) {
+            add(label, QAccessible::Label);
+        }
+    }
+    if (match & QAccessible::Labelled) {
+        for (QWidget* labelled : texts->labelledBy(control)) {
+            add(labelled, QAccessible::Labelled);
+        }
+    }
+    return related;
+}
+
 class WindowAccessible final : public QAccessibleWidget {
 public:
     explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
@@ -91,6 +120,10 @@ void wholeRun(int offset, int caret, int count, int* startOffset, int* endOffset
 class LabelAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    Relations relations(QAccessible::Relation match) const override {
+        return relatedTo(*this, widget(), match);
+    }
 
     QString text(QAccessible::Text which) const override {
         switch (which) {
@@ -200,6 +233,10 @@ class TextBoxAccessible final : public QAccessibleWidget,
 public:
     explicit TextBoxAccessible(QLineEdit* box)
         : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+    Relations relations(QAccessible::Relation match) const override {
+        return relatedTo(*this, widget(), match);
+    }
 
     QString text(QAccessible::Text which) const override {
         return which == QAccessible::Value ? box()->text() : QAccessibleWidget::text(which);
@@ -313,6 +350,10 @@ public:
     explicit ButtonAccessible(QAbstractButton* button)
         : QAccessibleWidget(button, QAccessible::Button) {}
 
+    Relations relations(QAccessible::Relation match) const override {
+        return relatedTo(*this, widget(), match);
+    }
+
     QString text(QAccessible::Text which) const override {
         switch (which) {
             case QAccessible::Name:
@@ -359,6 +400,10 @@ private:
 class ShapeAccessible final : public QAccessibleWidget {
 public:
     explicit ShapeAccessible(QWidget* shape) : QAccessibleWidget(shape, QAccessible::Client) {}
+
+    Relations relations(QAccessible::Relation match) const override {
+        return relatedTo(*this, widget(), match);
+    }
 
     QString text(QAccessible::Text which) const override {
         return which == QAccessible::Description ? describedBy(widget())

@@ -11,8 +11,8 @@ namespace forms::qt {
 // - a label offers its text, with the place of each character on the screen;
 // - a label's text and a text box's are each one run of text attributes, where Qt's line edit
 //   gives each character a run of no length;
-// - a value display takes its name, a button and a frame their descriptions, from
-//   AccessibleTexts;
+// - a value display takes its name, every control its description and its Label and Labelled
+//   relations, from AccessibleTexts;
 // - the announcer is a notification named by what it said last.
 void installAccessibleInterfaces();
 

@@ -10,27 +10,16 @@
 
 namespace forms::qt {
 
-namespace {
-
-BgrColour toBgr(QColor colour) {
-    return static_cast<BgrColour>(colour.red()) | static_cast<BgrColour>(colour.green()) << 8 |
-           static_cast<BgrColour>(colour.blue()) << 16;
-}
-
-}  // namespace
-
 AccessibleTexts::AccessibleTexts(QWidget* window, const Layout& layout,
-                                 std::vector<QWidget*> controls, QColor windowBack)
-    : layout_(layout),
-      controls_(std::move(controls)),
-      announcer_(new Announcer(window)),
-      narration_(layout, toBgr(windowBack), *this) {
-    for (std::size_t index = 0; index < layout.controls.size(); ++index) {
-        const ControlId id{index};
-        for (const std::string_view name : {narration_.textBoxName(id), narration_.frameName(id)}) {
-            if (!name.empty()) {
-                controls_[index]->setAccessibleName(toQString(name));
-            }
+                                 std::vector<QWidget*> controls)
+    : controls_(std::move(controls)),
+      access_(accessOf(layout)),
+      descriptions_(layout.controls.size()),
+      announcer_(new Announcer(window)) {
+    for (std::size_t index = 0; index < access_.size(); ++index) {
+        const std::string_view name = access_[index].name;
+        if (!name.empty() && name.find("%s") == std::string_view::npos) {
+            controls_[index]->setAccessibleName(toQString(name));
         }
     }
 }
@@ -38,38 +27,38 @@ AccessibleTexts::AccessibleTexts(QWidget* window, const Layout& layout,
 QString AccessibleTexts::name(const QWidget* control) const {
     const std::optional<std::size_t> index = indexOf(control);
     const auto* label = qobject_cast<const QLabel*>(control);
-    const std::optional<std::size_t> caption =
-        index && label ? narration_.captionOf(ControlId{*index}) : std::nullopt;
-    if (!caption) {
+    if (!index || !label || access_[*index].name.empty()) {
         return QString();
     }
-    const QString captionText = toQString(layout_.controls[*caption].text);
-    const QString value = label->text();
-    return value.isEmpty() ? captionText : QStringLiteral("%1 %2").arg(captionText, value);
+    const auto* caption = qobject_cast<const QLabel*>(labelOf(control));
+    return toQString(accessibleName(access_[*index], label->text().toStdString(),
+                                    caption ? caption->text().toStdString() : std::string()));
 }
 
 QString AccessibleTexts::description(const QWidget* control) const {
     const std::optional<std::size_t> index = indexOf(control);
-    return index && narration_.isAdvised(ControlId{*index})
-               ? toQString(narration_.advisedDescription())
-               : QString();
+    return index ? descriptions_[*index] : QString();
 }
 
-void AccessibleTexts::inputProblemChanged(ControlId textBox, const QString& reason) {
-    narration_.inputProblemChanged(textBox, reason.toStdString());
+void AccessibleTexts::setDescription(ControlId control, std::string_view description) {
+    descriptions_.at(control.index) = toQString(description);
 }
 
-void AccessibleTexts::post(int topic, std::string_view text) {
-    // Qt's own sense of white space, which takes in the no-break spaces of money texts.
-    announcer_->post(topic, toQString(text).simplified());
+QWidget* AccessibleTexts::labelOf(const QWidget* control) const {
+    const std::optional<std::size_t> index = indexOf(control);
+    const std::optional<std::size_t> label = index ? access_[*index].labelledBy : std::nullopt;
+    return label ? controls_[*label] : nullptr;
 }
 
-void AccessibleTexts::cancel(int topic) {
-    announcer_->cancel(topic);
-}
-
-bool AccessibleTexts::isPending(int topic) const {
-    return announcer_->isPending(topic);
+std::vector<QWidget*> AccessibleTexts::labelledBy(const QWidget* control) const {
+    std::vector<QWidget*> labelled;
+    const std::optional<std::size_t> index = indexOf(control);
+    for (std::size_t other = 0; index && other < access_.size(); ++other) {
+        if (access_[other].labelledBy == index && !controls_[other]->isHidden()) {
+            labelled.push_back(controls_[other]);
+        }
+    }
+    return labelled;
 }
 
 std::optional<std::size_t> AccessibleTexts::indexOf(const QWidget* control) const {

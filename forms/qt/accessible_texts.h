@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <cstddef>
 #include <optional>
@@ -8,7 +7,6 @@
 #include <vector>
 
 #include "forms/layout.h"
-#include "forms/narration.h"
 
 class QWidget;
 
@@ -19,52 +17,39 @@ class Announcer;
 // A button's caption as shown: an '&' marks the access key, and "&&" shows one '&'.
 QString withoutAccessKey(const QString& caption);
 
-// The accessible names and descriptions of a window's controls, and what the window says to a
-// screen reader unasked, by the rules of forms::Narration:
-// - a value display is named by its caption followed by the value, so that a reader that
-//   presents the label says both;
-// - a text box and a frame take the names that the words of the button they serve give them; a
-//   lit frame and its button take the layout's advised description;
+// The accessible names, descriptions and label relations of a window's controls, as the layout's
+// accessible table gives them:
+// - a control with a name of its own takes it; one whose name takes its text (a value display)
+//   is named anew as the text changes, so that a reader that presents the label says both;
+// - a control labelled by another has that one as its Label, and the other has it as Labelled;
 // - every other control keeps Qt's own name: a label's text, a button's caption without its '&'.
 //
 // Descriptions change without a change event: Qt 6.4 sends the event with an object path in place
 // of the text, which a screen reader rejects, and Orca speaks a changed description only of the
 // control that has the focus. Readers fetch the current description when they present a control,
-// and the announcer says the change.
-class AccessibleTexts final : private Narration::Voice {
+// and the program announces the change.
+class AccessibleTexts final {
 public:
     // Names the controls, which must outlive this object, and puts an announcer on the window.
-    AccessibleTexts(QWidget* window, const Layout& layout, std::vector<QWidget*> controls,
-                    QColor windowBack);
+    AccessibleTexts(QWidget* window, const Layout& layout, std::vector<QWidget*> controls);
 
-    // The name of a value display, and the description of a button or a frame, which change as
-    // the game goes. Empty for any other widget.
+    // The name of a control whose name takes its text, and the description of any. Empty for
+    // any other widget.
     QString name(const QWidget* control) const;
     QString description(const QWidget* control) const;
+    void setDescription(ControlId control, std::string_view description);
+    // The control that labels this one, and those this one labels.
+    QWidget* labelOf(const QWidget* control) const;
+    std::vector<QWidget*> labelledBy(const QWidget* control) const;
     Announcer& announcer() const { return *announcer_; }
 
-    // Every text the form writes to a control, also one it already holds.
-    void textWritten(ControlId control, std::string_view text) {
-        narration_.textWritten(control, text);
-    }
-    void backColourChanged(ControlId control, BgrColour colour) {
-        narration_.backColourChanged(control, colour);
-    }
-    void inputProblemChanged(ControlId textBox, const QString& reason);
-    // A timer that was started or stopped; not one that was already in that state.
-    void timerSwitched(TimerId timer) { narration_.timerSwitched(timer); }
-
 private:
-    void post(int topic, std::string_view text) override;
-    void cancel(int topic) override;
-    bool isPending(int topic) const override;
-
     std::optional<std::size_t> indexOf(const QWidget* control) const;
 
-    const Layout& layout_;
     std::vector<QWidget*> controls_;
+    std::vector<Access> access_;
+    std::vector<QString> descriptions_;
     Announcer* announcer_;
-    Narration narration_;
 };
 
 }  // namespace forms::qt

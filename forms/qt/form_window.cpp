@@ -54,7 +54,7 @@ FormWindow::FormWindow(const Layout& layout)
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
-    accessibleTexts_.emplace(this, layout, controls_, back_);
+    accessibleTexts_.emplace(this, layout, controls_);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -227,7 +227,6 @@ void FormWindow::setControlBackColour(ControlId id, BgrColour colour) {
             static_cast<ShapeWidget*>(widget)->setBackColour(back);
             break;
     }
-    accessibleTexts_->backColourChanged(id, colour);
 }
 
 void FormWindow::setInputProblem(ControlId textBox, const QString& reason) {
@@ -235,7 +234,6 @@ void FormWindow::setInputProblem(ControlId textBox, const QString& reason) {
     const QColor normal = resolvePaint(row(textBox).fore).value_or(palette().color(QPalette::Text));
     setPaletteColour(widget, QPalette::Text, reason.isEmpty() ? normal : QColor(Qt::red));
     widget->setToolTip(reason);
-    accessibleTexts_->inputProblemChanged(textBox, reason);
 }
 
 // Another X client may destroy the window outright; Qt sends no close for that, and the
@@ -251,10 +249,6 @@ bool FormWindow::nativeEventFilter(const QByteArray& eventType, void* message, q
         emit closing();
     }
     return false;
-}
-
-void FormWindow::timerSwitched(TimerId id) {
-    accessibleTexts_->timerSwitched(id);
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {

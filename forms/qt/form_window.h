@@ -29,8 +29,6 @@ public:
     void setControlText(ControlId id, const QString& text);
     void setControlBackColour(ControlId id, BgrColour colour);
     void setInputProblem(ControlId textBox, const QString& reason);
-    // The runtime started or stopped one of the table's timers; what is spoken follows some.
-    void timerSwitched(TimerId id);
 
 signals:
     // A click by the mouse, or by assistive technology.

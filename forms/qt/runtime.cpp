@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "forms/qt/announcer.h"
 #include "forms/qt/conversions.h"
 #include "forms/qt/form_window.h"
 #include "forms/qt/window_icon.h"
@@ -108,12 +109,12 @@ void Runtime::showInputProblem(ControlId textBox, std::string_view reason) {
     window_->setInputProblem(textBox, toQString(reason));
 }
 
-void Runtime::textWritten(ControlId control, std::string_view text) {
-    window_->accessibleTexts()->textWritten(control, text);
+void Runtime::showDescription(ControlId control, std::string_view description) {
+    window_->accessibleTexts()->setDescription(control, description);
 }
 
-void Runtime::timerSwitched(TimerId timer) {
-    window_->timerSwitched(timer);
+Voice& Runtime::voice() {
+    return window_->accessibleTexts()->announcer();
 }
 
 void Runtime::returnedToLoop() {

@@ -77,8 +77,8 @@ private:
     void showText(ControlId control, std::string_view text) override;
     void showBackColour(ControlId control, BgrColour colour) override;
     void showInputProblem(ControlId textBox, std::string_view reason) override;
-    void textWritten(ControlId control, std::string_view text) override;
-    void timerSwitched(TimerId timer) override;
+    void showDescription(ControlId control, std::string_view description) override;
+    Voice& voice() override;
     void returnedToLoop() override;
     void workChanged() override;
     void windowDown() override;

@@ -25,6 +25,8 @@ void Runtime::start(Form& form) {
     }
     backs_.clear();
     inputProblems_.assign(layout.controls.size(), {});
+    descriptions_.assign(layout.controls.size(), {});
+    said_.clear();
     for (const ControlRow& row : layout.controls) {
         backs_.push_back(row.back);
     }
@@ -140,6 +142,10 @@ const std::string& Runtime::inputProblem(ControlId textBox) const {
     return inputProblems_.at(textBox.index);
 }
 
+const std::string& Runtime::description(ControlId control) const {
+    return descriptions_.at(control.index);
+}
+
 std::optional<Duration> Runtime::nextTickDue(TimerId timer) const {
     const std::optional<Instant> due = EventLoop::nextTickDue(timer);
     if (!due) {
@@ -177,6 +183,10 @@ void Runtime::showBackColour(ControlId control, BgrColour colour) {
 
 void Runtime::showInputProblem(ControlId textBox, std::string_view reason) {
     inputProblems_.at(textBox.index).assign(reason);
+}
+
+void Runtime::showDescription(ControlId control, std::string_view description) {
+    descriptions_.at(control.index).assign(description);
 }
 
 void Runtime::entered(const Frame& frame, int depth) {

@@ -47,7 +47,14 @@ struct PumpPoint {
     int pump = 1;
 };
 
-class Runtime final : private EventLoop::Platform, public EventLoop {
+// What the voice said, at the virtual instant it said it.
+struct Said {
+    Duration at;
+    std::string text;
+    friend bool operator==(const Said&, const Said&) = default;
+};
+
+class Runtime final : private EventLoop::Platform, private Voice, public EventLoop {
 public:
     Runtime() : EventLoop(static_cast<EventLoop::Platform&>(*this)) {}
 
@@ -87,6 +94,9 @@ public:
     Duration now() const { return now_; }
     Paint backColour(ControlId control) const;
     const std::string& inputProblem(ControlId textBox) const;
+    const std::string& description(ControlId control) const;
+    // Every announcement said so far, in order.
+    const std::vector<Said>& said() const { return said_; }
     // When the timer's next tick falls due; empty while it is disabled.
     std::optional<Duration> nextTickDue(TimerId timer) const;
     std::size_t randomDraws() const { return randomDraws_; }
@@ -113,6 +123,9 @@ private:
     void showText(ControlId, std::string_view) override {}
     void showBackColour(ControlId control, BgrColour colour) override;
     void showInputProblem(ControlId textBox, std::string_view reason) override;
+    void showDescription(ControlId control, std::string_view description) override;
+    Voice& voice() override { return *this; }
+    void say(std::string_view text) override { said_.push_back({now_, std::string(text)}); }
     void entered(const Frame& frame, int depth) override;
     void left(const Frame& frame, int depth, bool unwound) override;
     void skipped(TimerId timer, int depth) override;
@@ -138,6 +151,8 @@ private:
     const Layout* layout_ = nullptr;
     std::vector<Paint> backs_;
     std::vector<std::string> inputProblems_;
+    std::vector<std::string> descriptions_;
+    std::vector<Said> said_;
     std::vector<Injection> injections_;
     std::size_t pendingTickInjections_ = 0;
     std::vector<float> script_;

@@ -1,43 +1,24 @@
 #pragma once
 
-// What a screen reader hears of the page, by the rules of forms::Narration: the DOM's own roles
-// and names, the unit boxes named after the buttons they serve, a button described as advised
-// while its frame is lit, and what the player is told unasked said through the window's polite
-// live region.
+// What a screen reader hears of the page: the DOM's own roles and names, and what the layout's
+// accessible table adds. A control labelled by another has it as its aria-labelledby; a name of
+// its own is its aria-label, or for a control whose name takes its text, the label's with the
+// text (aria-labelledby of both); a description is the text that its aria-describedby names.
+// The voice is the window's polite live region.
 
-#include <string>
 #include <string_view>
-#include <vector>
 
+#include "forms/announcements.h"
 #include "forms/layout.h"
-#include "forms/narration.h"
 
 namespace forms::web {
 
-class Accessibility final : private Narration::Voice {
+// Tells the page's elements what labels them and what they are called; once the window is built.
+void describeWindow(const Layout& layout);
+
+class LiveRegion final : public Voice {
 public:
-    Accessibility(const Layout& layout, BgrColour windowBack);
-
-    // The accessible name to give a control; empty: the DOM's own (its text or caption).
-    const std::string& nameOf(ControlId control) const { return names_.at(control.index); }
-
-    void textWritten(ControlId control, std::string_view text) {
-        narration_.textWritten(control, text);
-    }
-    void backColourChanged(ControlId control, BgrColour colour);
-    void inputProblemChanged(ControlId textBox, std::string_view reason) {
-        narration_.inputProblemChanged(textBox, reason);
-    }
-    // A timer started or stopped.
-    void timerSwitched(TimerId timer) { narration_.timerSwitched(timer); }
-
-private:
-    void post(int topic, std::string_view text) override;
-    void cancel(int topic) override;
-    bool isPending(int topic) const override;
-
-    Narration narration_;
-    std::vector<std::string> names_;
+    void say(std::string_view text) override;
 };
 
 }  // namespace forms::web

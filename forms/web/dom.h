@@ -27,13 +27,14 @@ void forms_web_set_problem(std::size_t index, const char* reason, std::size_t re
 void forms_web_close_window(const char* text, std::size_t textLength, const char* reopen,
                             std::size_t reopenLength);
 void forms_web_set_name(std::size_t index, const char* name, std::size_t nameLength);
+// The control is named by the label's text, followed by its own if withOwnText.
+void forms_web_set_labelled_by(std::size_t index, std::size_t label, int withOwnText);
+// The description is a hidden element's text that the control's aria-describedby names; an empty
+// one takes it away.
 void forms_web_set_description(std::size_t index, const char* description,
                                std::size_t descriptionLength);
-// The window's polite live region: a text on a topic, said with the others posted within a
-// tenth of a second, a later one on the same topic replacing it; a cancel drops it unsaid.
-void forms_web_announce(int topic, const char* text, std::size_t textLength);
-void forms_web_cancel_announcement(int topic);
-int forms_web_announcement_pending(int topic);
+// The window's polite live region says the text.
+void forms_web_say(const char* text, std::size_t textLength);
 
 // Gives the thread back to the browser until the time has passed or a listener posts; a wait
 // of 0 returns at the browser's next task, once it has painted if a frame was due.

@@ -6,8 +6,6 @@ mergeInto(LibraryManager.library, {
                     'forms_web_post_click', 'forms_web_post_edit'],
   $FormsWeb: {
     announcer: null,
-    pending: [],
-    settle: null,
     listening: false,
     host: null,
     window: null,
@@ -64,6 +62,23 @@ mergeInto(LibraryManager.library, {
       '.forms-web-shape { border: 1px solid; }',
       '.forms-web-announcer { position: absolute; width: 1px; height: 1px; overflow: hidden;',
       '                   clip-path: inset(50%); white-space: nowrap; }',
+      // Under forced colours (a high-contrast theme) the browser paints every fill the canvas's
+      // colour: a shape filled apart from the window would vanish into it, so it is drawn in the
+      // theme's highlight with a thicker edge; and the browser drops the gradients that draw a
+      // text box's edge, so the box draws them itself in the theme's field colours.
+      '@media (forced-colors: active) {',
+      '  .forms-web-shape { forced-color-adjust: none; background-color: Canvas !important;',
+      '                     border: 1px solid CanvasText !important; }',
+      '  .forms-web-shape.forms-web-filled { background-color: Highlight !important;',
+      '                                      border: 4px double HighlightText !important; }',
+      '  .forms-web-textbox, .forms-web-textbox:focus { forced-color-adjust: none; --forms-web-edge: FieldText; color: FieldText; }',
+      '  .forms-web-textbox { background: linear-gradient(Field, Field) center / calc(100% - 2px - 2 * var(--forms-web-reach-x, 0px))',
+      '                                     calc(100% - 2px - 2 * var(--forms-web-reach-y, 0px)) no-repeat,',
+      '                                   linear-gradient(var(--forms-web-edge), var(--forms-web-edge)) center /',
+      '                                     calc(100% - 2 * var(--forms-web-reach-x, 0px)) calc(100% - 2 * var(--forms-web-reach-y, 0px)) no-repeat; }',
+      '  .forms-web-textbox:focus { --forms-web-edge: Highlight; }',
+      '  .forms-web-button.forms-web-painted { border-color: ButtonText !important; }',
+      '}',
     ].join('\n'),
 
 
@@ -150,17 +165,6 @@ mergeInto(LibraryManager.library, {
       return letter;
     },
 
-    // Each saying is a new paragraph of the live region, so that the same text said again is
-    // heard again.
-    sayPending: function() {
-      FormsWeb.settle = null;
-      if (!FormsWeb.announcer || FormsWeb.pending.length === 0) return;
-      var line = document.createElement('p');
-      line.textContent = FormsWeb.pending.map(function(p) { return p.text; }).join('. ');
-      FormsWeb.pending = [];
-      FormsWeb.announcer.replaceChildren(line);
-    },
-
     // The window keeps its layout and scales as a whole to the largest size that the viewport
     // holds with a margin, never above its own: the browser lays it out at that size, so the text
     // stays sharp. A pinch zooms the visual viewport only, and leaves the fit as it is.
@@ -203,6 +207,13 @@ mergeInto(LibraryManager.library, {
       style.height = row.height + 2 * y + 'px';
     },
 
+    // A shape whose fill is not the window's stands out from it; forced colours keep that.
+    markFilled: function(element) {
+      if (!element.classList.contains('forms-web-shape')) return;
+      var fill = element.style.backgroundColor;
+      element.classList.toggle('forms-web-filled', fill !== '' && fill !== FormsWeb.window.style.backgroundColor);
+    },
+
     // A label's text sits in a span that the label centres vertically, as the desktop does.
     setLabelText: function(element, text) {
       element.firstChild.textContent = text;
@@ -217,6 +228,7 @@ mergeInto(LibraryManager.library, {
     var host = id ? document.getElementById(id) : document.body;
     if (!host) throw new Error('the page has no element #' + id + ' to build the window in');
     if (FormsWeb.window) FormsWeb.window.remove();
+    document.querySelectorAll('.forms-web-description').forEach(function(e) { e.remove(); });
     var notice = document.querySelector('.forms-web-closed');
     if (notice) notice.remove();
     FormsWeb.host = host;
@@ -244,7 +256,6 @@ mergeInto(LibraryManager.library, {
     FormsWeb.window = element;
     // Outside the window's element, so that its children stay the controls in table order.
     if (FormsWeb.announcer) FormsWeb.announcer.remove();
-    FormsWeb.pending = [];
     var announcer = document.createElement('div');
     announcer.className = 'forms-web-announcer';
     announcer.setAttribute('aria-live', 'polite');
@@ -301,6 +312,7 @@ mergeInto(LibraryManager.library, {
     if (border === 2) element.classList.add('forms-web-sunken');
     element.classList.toggle('forms-web-centred', centred !== 0);
     element.dataset.name = FormsWeb.text(name, nameLength);
+    element.id = 'forms-web-control-' + index;
     var style = element.style;
     style.left = left + 'px';
     style.top = top + 'px';
@@ -326,6 +338,7 @@ mergeInto(LibraryManager.library, {
     if (!visible) element.hidden = true;
     if (kind === 3) element.setAttribute('aria-hidden', 'true');
     FormsWeb.window.appendChild(element);
+    FormsWeb.markFilled(element);
     FormsWeb.controls[index] = element;
     FormsWeb.rows[index] = {left: left, top: top, width: width, height: height};
   },
@@ -335,29 +348,45 @@ mergeInto(LibraryManager.library, {
     FormsWeb.controls[index].setAttribute('aria-label', FormsWeb.text(name, nameLength));
   },
 
+  // A display named by its caption is a group, the one role of a plain element that takes a name.
+  forms_web_set_labelled_by__deps: ['$FormsWeb'],
+  forms_web_set_labelled_by: function(index, label, withOwnText) {
+    var element = FormsWeb.controls[index];
+    var ids = [FormsWeb.controls[label].id];
+    if (withOwnText) ids.push(element.id);
+    element.setAttribute('aria-labelledby', ids.join(' '));
+    if (element.tagName === 'DIV' && !element.hasAttribute('aria-hidden')) element.setAttribute('role', 'group');
+  },
+
   forms_web_set_description__deps: ['$FormsWeb'],
   forms_web_set_description: function(index, description, descriptionLength) {
     var element = FormsWeb.controls[index];
+    // What a screen reader never reaches is described to no one.
+    if (element.hasAttribute('aria-hidden')) return;
     var text = FormsWeb.text(description, descriptionLength);
-    if (text) element.setAttribute('aria-description', text); else element.removeAttribute('aria-description');
+    // The description is the text of a hidden element of its own, outside the window's element
+    // so that its children stay the controls in table order.
+    var id = element.id + '-description';
+    var described = document.getElementById(id);
+    if (!described) {
+      described = document.createElement('span');
+      described.id = id;
+      described.className = 'forms-web-description';
+      described.hidden = true;
+      FormsWeb.host.appendChild(described);
+    }
+    described.textContent = text;
+    if (text) element.setAttribute('aria-describedby', id); else element.removeAttribute('aria-describedby');
   },
 
-  forms_web_announce__deps: ['$FormsWeb'],
-  forms_web_announce: function(topic, text, textLength) {
-    var said = FormsWeb.text(text, textLength);
-    var same = FormsWeb.pending.find(function(p) { return p.topic === topic; });
-    if (same) same.text = said; else FormsWeb.pending.push({topic: topic, text: said});
-    if (FormsWeb.settle === null) FormsWeb.settle = setTimeout(FormsWeb.sayPending, 100);
-  },
-
-  forms_web_cancel_announcement__deps: ['$FormsWeb'],
-  forms_web_cancel_announcement: function(topic) {
-    FormsWeb.pending = FormsWeb.pending.filter(function(p) { return p.topic !== topic; });
-  },
-
-  forms_web_announcement_pending__deps: ['$FormsWeb'],
-  forms_web_announcement_pending: function(topic) {
-    return FormsWeb.pending.some(function(p) { return p.topic === topic; }) ? 1 : 0;
+  // Each saying is a new paragraph of the live region, so that the same text said again is heard
+  // again.
+  forms_web_say__deps: ['$FormsWeb'],
+  forms_web_say: function(text, textLength) {
+    if (!FormsWeb.announcer) return;
+    var line = document.createElement('p');
+    line.textContent = FormsWeb.text(text, textLength);
+    FormsWeb.announcer.replaceChildren(line);
   },
 
   forms_web_show__deps: ['$FormsWeb'],
@@ -398,6 +427,7 @@ mergeInto(LibraryManager.library, {
     var colour = FormsWeb.text(back, backLength);
     element.style.backgroundColor = colour;
     if (element.classList.contains('forms-web-painted')) element.style.borderColor = colour;
+    FormsWeb.markFilled(element);
   },
 
   forms_web_set_problem__deps: ['$FormsWeb'],
@@ -414,11 +444,11 @@ mergeInto(LibraryManager.library, {
     document.removeEventListener('keydown', FormsWeb.onKeyDown, true);
     FormsWeb.listening = false;
     if (FormsWeb.window) FormsWeb.window.remove();
+    document.querySelectorAll('.forms-web-description').forEach(function(e) { e.remove(); });
     FormsWeb.window = null;
     FormsWeb.controls = [];
     if (FormsWeb.announcer) FormsWeb.announcer.remove();
     FormsWeb.announcer = null;
-    FormsWeb.pending = [];
     var notice = document.createElement('div');
     notice.className = 'forms-web-closed';
     notice.setAttribute('role', 'status');

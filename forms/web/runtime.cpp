@@ -110,8 +110,6 @@ void Runtime::start(Form& form) {
                            toPixels(layout.clientHeight), back.data(), back.size(),
                            layout.rightToLeft);
     const std::vector<int> orders = tabOrders(layout);
-    accessibility_.emplace(
-        layout, layout.back.source == Paint::Source::Fixed ? layout.back.value : windowBackground);
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const ControlRow& row = layout.controls[i];
         const std::string rowBack = cssColour(row.back);
@@ -124,10 +122,8 @@ void Runtime::start(Form& form) {
             static_cast<int>(row.border), orders[i], row.visible, row.maxLength,
             row.entry == TextEntry::Decimal,
             std::toupper(static_cast<unsigned char>(row.fixedAccessKey)));
-        if (const std::string& name = accessibility_->nameOf(ControlId{i}); !name.empty()) {
-            forms_web_set_name(i, name.data(), name.size());
-        }
     }
+    describeWindow(layout);
     writes_.clear();
     begin(form);
     if (!ended()) {
@@ -179,7 +175,6 @@ void Runtime::showBackColour(ControlId control, BgrColour colour) {
     if (depth() == 0) {
         showWrites();
     }
-    accessibility_->backColourChanged(control, colour);
 }
 
 void Runtime::showInputProblem(ControlId textBox, std::string_view reason) {
@@ -187,7 +182,6 @@ void Runtime::showInputProblem(ControlId textBox, std::string_view reason) {
     if (depth() == 0) {
         showWrites();
     }
-    accessibility_->inputProblemChanged(textBox, reason);
 }
 
 void Runtime::returnedToLoop() {
@@ -211,12 +205,8 @@ void Runtime::showWrites() {
     writes_.clear();
 }
 
-void Runtime::textWritten(ControlId control, std::string_view text) {
-    accessibility_->textWritten(control, text);
-}
-
-void Runtime::timerSwitched(TimerId timer) {
-    accessibility_->timerSwitched(timer);
+void Runtime::showDescription(ControlId control, std::string_view description) {
+    forms_web_set_description(control.index, description.data(), description.size());
 }
 
 void Runtime::windowDown() {

@@ -17,7 +17,7 @@
 //   nothing of the game's and runs only the listeners, which only post. So a pause spins no core.
 // - The window goes in the element the program names; at the end it is taken down and the page
 //   shows the program's closing notice there.
-// - Names, descriptions and the polite live region follow Accessibility (accessibility.h).
+// - Names, label relations and the polite live region follow accessibility.h.
 
 #include <chrono>
 #include <optional>
@@ -67,8 +67,8 @@ private:
     void showText(ControlId control, std::string_view text) override;
     void showBackColour(ControlId control, BgrColour colour) override;
     void showInputProblem(ControlId textBox, std::string_view reason) override;
-    void textWritten(ControlId control, std::string_view text) override;
-    void timerSwitched(TimerId timer) override;
+    void showDescription(ControlId control, std::string_view description) override;
+    Voice& voice() override { return liveRegion_; }
     void returnedToLoop() override;
     void windowDown() override;
 
@@ -85,7 +85,7 @@ private:
 
     const std::string hostId_;
     const ClosingNotice& notice_;
-    std::optional<Accessibility> accessibility_;
+    LiveRegion liveRegion_;
     // Made by handlers, not yet in the DOM.
     std::vector<Write> writes_;
     // When the thread last came back from the browser, from a wait, a take-in or a pause.

@@ -42,11 +42,11 @@ protected:
     // do, without the tenth of a second that the announcer waits for more.
     std::vector<std::string> spokenAfter(const std::function<void()>& steps) {
         QCoreApplication::processEvents();
-        app.window()->accessibleTexts()->announcer().flush();
+        app.sayAnnouncementsNow();
         spoken_.clear();
         steps();
         QCoreApplication::processEvents();
-        app.window()->accessibleTexts()->announcer().flush();
+        app.sayAnnouncementsNow();
         std::vector<std::string> spoken;
         for (const QString& text : spoken_) {
             spoken.push_back(text.toStdString());
@@ -207,6 +207,31 @@ TEST_F(AccessibilityTest, APriceOrCashDisplayIsNamedByItsCaptionAndTheValueItSho
     click(Command2);
     EXPECT_EQ(name(lblAskPrice), QStringLiteral("Asking Price")) << "Stop blanks the prices";
     EXPECT_EQ(name(lblBidPrice), QStringLiteral("Bidding Price"));
+}
+
+// What labels a control is the layout's accessible table, given as Qt's relations both ways: a
+// display is labelled by its caption, a frame by the button it serves; a unit box has a name of
+// its own and no label.
+TEST_F(AccessibilityTest, EachControlIsRelatedToWhatLabelsItAndEachLabelToWhatItLabels) {
+    const auto related = [this](ControlId control, QAccessible::Relation relation) {
+        std::vector<std::string> names;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget(control));
+        for (const auto& [other, kind] : accessible->relations(relation)) {
+            EXPECT_EQ(kind, relation);
+            names.push_back(other->object()->objectName().toStdString());
+        }
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(related(lblAskPrice, QAccessible::Label), Names{"Label1"});
+    EXPECT_EQ(related(Label1, QAccessible::Labelled), Names{"lblAskPrice"});
+    EXPECT_EQ(related(lblBidPrice, QAccessible::Label), Names{"Label2"});
+    EXPECT_EQ(related(lblCash, QAccessible::Label), Names{"Label10"});
+    EXPECT_EQ(related(Label10, QAccessible::Labelled), Names{"lblCash"});
+    EXPECT_EQ(related(Shape1, QAccessible::Label), Names{"cmdBuy"});
+    EXPECT_EQ(related(cmdSell, QAccessible::Labelled), Names{"Shape2"});
+    EXPECT_EQ(related(txtAsk, QAccessible::Label), Names{});
+    EXPECT_EQ(related(Label5, QAccessible::Labelled), Names{}) << "the introduction labels nothing";
 }
 
 TEST_F(AccessibilityTest, TheAdviceOfTheFramesIsReadAsTheirButtonsDescription) {

@@ -18,6 +18,7 @@
 #include "tests/support/qt_test_runtime.h"
 #include "window/game_window.h"
 #include "window/layout.h"
+#include "window/narration.h"
 
 class DesktopTest : public testing::Test {
 protected:
@@ -26,8 +27,12 @@ protected:
                    const korvo::Catalog& words = korvo::Catalog::english()) {
         locale_ = std::make_unique<korvo::IcuLocale>(std::move(locale));
         game_ = std::make_unique<korvo::frmKorvo>(app, *locale_, words);
+        narration_ = std::make_unique<korvo::Narration>(app, words);
+        app.setObserver(narration_.get());
         app.start(*game_);
     }
+    // The runtime serves the next test's window.
+    void TearDown() override { app.setObserver(nullptr); }
 
     korvo::frmKorvo& game() { return *game_; }
     QWidget* widget(forms::ControlId control) const { return app.widget(control); }
@@ -43,4 +48,5 @@ protected:
 private:
     std::unique_ptr<korvo::IcuLocale> locale_;
     std::unique_ptr<korvo::frmKorvo> game_;
+    std::unique_ptr<korvo::Narration> narration_;
 };

@@ -32,6 +32,7 @@ protected:
                 qunsetenv(variables[i]);
             }
         }
+        DesktopTest::TearDown();
     }
 
     // Starts the game with the locale read from the environment as the program reads it, and

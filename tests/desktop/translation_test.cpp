@@ -33,7 +33,7 @@ protected:
     }
     std::vector<std::string> said() {
         QCoreApplication::processEvents();
-        app.window()->accessibleTexts()->announcer().flush();
+        app.sayAnnouncementsNow();
         std::vector<std::string> texts;
         for (const QString& text : spoken) {
             texts.push_back(text.toStdString());

@@ -110,6 +110,14 @@ const listen = (page) => page.evaluate(() => {
       .observe(announcer, {childList: true, characterData: true, subtree: true});
 });
 
+// The controls whose description, the text their aria-describedby names, is the one given; run
+// in the page.
+function describedAs(description) {
+  return [...document.querySelectorAll('[aria-describedby]')]
+      .filter((e) => document.getElementById(e.getAttribute('aria-describedby'))?.textContent === description)
+      .map((e) => ({name: e.dataset.name, text: e.textContent}));
+}
+
 // What the live region has said that passes the test, once it has said some (it says a text a
 // tenth of a second after it is posted).
 async function saidSoon(page, test) {
@@ -289,8 +297,7 @@ async function aGermanGame(browser, url, check) {
   await waitText(page, 'lblAskPrice', /\d/, 3000).catch(() => {});
   check.that((await textOf(page, 'Label8')).startsWith(de.fill('Bid Ask Spread  =  %s', '')),
              'the spread line in German', await textOf(page, 'Label8'));
-  const advised = await page.evaluate((d) => [...document.querySelectorAll(`[aria-description="${d}"]`)]
-                                           .map((e) => e.dataset.name), de.say('advised'));
+  const advised = await page.evaluate(describedAs, de.say('advised')).then((es) => es.map((e) => e.name));
   const spokenAdvice = await saidSoon(page, (t) => / empfohlen$/.test(t));
   const adviceWords = {cmdBuy: de.say('Buy advised'), cmdSell: de.say('Sell advised')};
   check.that(advised.length === 0 || spokenAdvice.at(-1) === adviceWords[advised[0]],
@@ -362,14 +369,21 @@ async function aGame(page, table, check) {
   const started = Date.now();
   await waitText(page, 'lblAskPrice', /\d/, 3000);
   check.that(Date.now() - started > 1800, 'the first quote comes two seconds after Start');
+  // The accessibility tree names each display by its caption and what it shows.
+  const session = await page.createCDPSession();
+  const {nodes} = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  const named = nodes.filter((n) => !n.ignored && n.role?.value === 'group').map((n) => n.name?.value);
+  const shownNow = await Promise.all(['lblAskPrice', 'lblBidPrice'].map((n) => textOf(page, n)));
+  check.equal(named.slice(0, 2), [`Asking Price ${shownNow[0]}`, `Bidding Price ${shownNow[1]}`],
+              'each price is named with its caption');
   const frames = await page.evaluate(() => ['Shape1', 'Shape2'].map(
       (n) => getComputedStyle(document.querySelector(`[data-name="${n}"]`)).backgroundColor));
   const spread = await textOf(page, 'Label8');
   check.that(frames.includes(table.adviceGreen) || /= +1$/.test(spread),
              'a beat lights a frame green', `${frames} for "${spread}"`);
   check.equal(await textOf(page, 'lblTimeLeft'), 'Time Left: 57 sec', 'the clock after two beats');
-  const advised = await page.evaluate(() => [...document.querySelectorAll('[aria-description="advised"]')]
-                                              .map((e) => e.textContent));
+  const advised = await page.evaluate(describedAs, 'advised').then((es) => es.map((e) => e.text));
   const spokenAdvice = await saidSoon(page, (t) => / advised$/.test(t));
   check.that(advised.length === 1 || /= +1$/.test(spread), 'the advised button is described so', advised);
   check.that(advised.length === 0 || spokenAdvice.at(-1) === `${advised[0]} advised`,
@@ -525,6 +539,84 @@ async function aNulInABox(page, table, check) {
   });
 }
 
+// Under forced colours (a high-contrast theme) the browser repaints every fill in the theme's
+// colours. The advice is a frame filled apart from the window: the two frames' rings, the pixels
+// between a frame's edge and its button, must differ while one is lit, and the lit ring must
+// stand out from the window around it; the unit boxes and the buttons keep an edge.
+async function theAdviceInForcedColours(browser, url, table, check) {
+  const page = await openPage(browser, url);
+  // Puppeteer's own call takes no forced-colors; Chromium's protocol does.
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setEmulatedMedia', {features: [{name: 'forced-colors', value: 'active'}]});
+  check.that(await page.evaluate(() => matchMedia('(forced-colors: active)').matches),
+             'the page is in forced colours');
+  await page.click('[data-name="Command3"]');
+  const litFrame = () => page.waitForFunction((teal) => {
+    const lit = ['Shape1', 'Shape2'].filter(
+        (n) => document.querySelector(`[data-name="${n}"]`).style.backgroundColor !== teal);
+    return lit.length === 1 && lit[0];
+  }, {timeout: 12000}, table.teal).then((h) => h.jsonValue()).catch(() => null);
+  const box = (name) => page.$eval(`[data-name="${name}"]`, (e) => {
+    const r = e.getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height};
+  });
+  // A beat may move the advice while the shot is taken: only a shot the same frame was lit on
+  // both sides of counts.
+  let lit = null;
+  let shot = null;
+  for (let attempt = 0; attempt < 5 && shot === null; ++attempt) {
+    const before = await litFrame();
+    const taken = await page.screenshot({encoding: 'base64'});
+    if (before !== null && await litFrame() === before) {
+      lit = before;
+      shot = taken;
+    }
+  }
+  check.that(lit !== null, 'a beat lights one frame, and it stays lit for a shot');
+  if (lit === null) {
+    await page.close();
+    return;
+  }
+  const rects = {};
+  for (const name of ['Shape1', 'Shape2', 'cmdBuy', 'cmdSell', 'txtAsk', 'Label10']) rects[name] = await box(name);
+  const read = await page.evaluate(async (data, rects) => {
+    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const at = (x, y) => [...context.getImageData(Math.round(x), Math.round(y), 1, 1).data.slice(0, 3)].join(',');
+    // The ring of a frame: its top band above its button, row by row, in the frame's own
+    // coordinates so that the two frames compare pixel for pixel.
+    const ring = (frame, button) => {
+      const pixels = [];
+      for (let y = frame.top + 0.5; y < button.top; ++y) {
+        for (let x = frame.left + 0.5; x < frame.left + frame.width; ++x) pixels.push(at(x, y));
+      }
+      return pixels;
+    };
+    const window = at(rects.Label10.left + 2, rects.Shape1.top - 3);
+    const box = rects.txtAsk;
+    const button = rects.cmdBuy;
+    return {buy: ring(rects.Shape1, rects.cmdBuy), sell: ring(rects.Shape2, rects.cmdSell), window,
+            boxEdge: at(box.left + box.width / 2, box.top + 0.5), boxInside: at(box.left + box.width / 2, box.top + 4),
+            buttonEdge: at(button.left + 0.5, button.top + button.height / 2),
+            beside: at(button.left - 3, rects.Shape1.top - 3)};
+  }, shot, rects);
+  const differing = read.buy.filter((p, i) => p !== read.sell[i]).length;
+  check.that(read.buy.length > 0 && read.buy.length === read.sell.length && differing > read.buy.length / 2,
+             'in forced colours the two frames differ while one is advised',
+             `${differing} of ${read.buy.length} ring pixels differ`);
+  const litRing = lit === 'Shape1' ? read.buy : read.sell;
+  check.that(litRing.filter((p) => p !== read.window).length > litRing.length / 2,
+             'in forced colours the advised frame stands out from the window', `${read.window} ${litRing[0]}`);
+  check.that(read.boxEdge !== read.boxInside, 'in forced colours a unit box keeps its edge',
+             `${read.boxEdge} ${read.boxInside}`);
+  check.that(read.buttonEdge !== read.window, 'in forced colours a button keeps its edge',
+             `${read.buttonEdge} ${read.window}`);
+  check.equal(page.errors, [], 'no error on the page in forced colours');
+  await page.close();
+}
+
 // A game played out, with one deal, on a page of its own window that runs meanwhile. Only a
 // game that runs out ends on the beat that falls due with its end.
 async function aWholeGame(browser, url, check) {
@@ -624,6 +716,8 @@ export async function gameTests(browser, pageDir) {
       console.log(`- money and numbers in ${language.tag}`);
       await inLanguage(browser, server.url, language, check);
     }
+    console.log('- the advice in forced colours');
+    await theAdviceInForcedColours(browser, server.url, table, check);
     console.log('- a game in German');
     await aGermanGame(browser, server.url, check);
     for (const language of pageLanguages) {

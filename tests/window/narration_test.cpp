@@ -1,18 +1,15 @@
-// What a player hears of a game, on the virtual clock: the window's narration listens to every
-// write as the Qt and the web backends let it, and its voice says what was posted together a tenth
-// of a second after the first post, as both backends' voices do. Only here do the ends of a game
-// come in every order: the beat that falls due with the end of the sixty seconds runs on around
-// the Stop steps.
+// What a player hears of a game, on the virtual clock: the game's narration listens to the loop's
+// writes and says through the loop's one announcement queue, as on the desktop and in the page,
+// and the virtual runtime's voice records each saying at its instant. Only here do the ends of a
+// game come in every order: the beat that falls due with the end of the sixty seconds runs on
+// around the Stop steps.
 
-#include "forms/narration.h"
+#include "window/narration.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,108 +29,13 @@ using forms::TimerId;
 using market::Money;
 using Heard = std::vector<std::pair<long long, std::string>>;
 
-class VirtualVoice final : public forms::Narration::Voice {
-public:
-    explicit VirtualVoice(const forms::sim::Runtime& sim) : sim_(sim) {}
-
-    // Every utterance said by now, each with the virtual instant it was said at.
-    const Heard& heard() {
-        settle();
-        return heard_;
-    }
-
-    void post(int topic, std::string_view text) override {
-        settle();
-        const auto same = std::find_if(pending_.begin(), pending_.end(),
-                                       [topic](const Pending& p) { return p.topic == topic; });
-        if (same != pending_.end()) {
-            same->text = text;
-        } else {
-            pending_.push_back({topic, std::string(text)});
-        }
-        if (!saysAt_) {
-            saysAt_ = sim_.now() + 100ms;
-        }
-    }
-    void cancel(int topic) override {
-        settle();
-        std::erase_if(pending_, [topic](const Pending& p) { return p.topic == topic; });
-    }
-    bool isPending(int topic) const override {
-        const bool said = saysAt_ && sim_.now() >= *saysAt_;
-        return !said && std::any_of(pending_.begin(), pending_.end(),
-                                    [topic](const Pending& p) { return p.topic == topic; });
-    }
-
-private:
-    struct Pending {
-        int topic;
-        std::string text;
-    };
-
-    // The voice's timer is not stopped by a cancel: a later post is said when it runs out.
-    void settle() {
-        if (!saysAt_ || sim_.now() < *saysAt_) {
-            return;
-        }
-        if (!pending_.empty()) {
-            std::string utterance;
-            for (const Pending& p : pending_) {
-                utterance += (utterance.empty() ? "" : ". ") + p.text;
-            }
-            heard_.emplace_back(saysAt_->count(), utterance);
-        }
-        pending_.clear();
-        saysAt_.reset();
-    }
-
-    const forms::sim::Runtime& sim_;
-    std::vector<Pending> pending_;
-    std::optional<forms::sim::Duration> saysAt_;
-    Heard heard_;
-};
-
-// The virtual-time runtime with the narration told of every write, as the backends tell it.
-class NarratedRuntime final : public forms::Runtime {
-public:
-    NarratedRuntime(forms::sim::Runtime& sim, forms::Narration::Voice& voice)
-        : sim_(sim), narration_(korvo::layout, korvo::colour::teal, voice) {}
-
-    void setText(forms::ControlId control, std::string_view text) override {
-        narration_.textWritten(control, text);
-        sim_.setText(control, text);
-    }
-    std::string text(forms::ControlId control) const override { return sim_.text(control); }
-    void setBackColour(forms::ControlId control, forms::BgrColour colour) override {
-        sim_.setBackColour(control, colour);
-        narration_.backColourChanged(control, colour);
-    }
-    void setInputProblem(forms::ControlId textBox, std::string_view reason) override {
-        sim_.setInputProblem(textBox, reason);
-        narration_.inputProblemChanged(textBox, reason);
-    }
-    void setTimerEnabled(TimerId timer, bool enabled) override {
-        const bool switched = sim_.timerEnabled(timer) != enabled;
-        sim_.setTimerEnabled(timer, enabled);
-        if (switched) {
-            narration_.timerSwitched(timer);
-        }
-    }
-    void pump() override { sim_.pump(); }
-    void pause(std::chrono::milliseconds duration) override { sim_.pause(duration); }
-    [[noreturn]] void end() override { sim_.end(); }
-    void reseedRandom() override { sim_.reseedRandom(); }
-    float nextRandom() override { return sim_.nextRandom(); }
-
-private:
-    forms::sim::Runtime& sim_;
-    forms::Narration narration_;
-};
-
-// frmKorvo on the narrated runtime, started at virtual time 0.
+// frmKorvo on the virtual runtime with its narration, started at virtual time 0.
 class HeardGame {
 public:
-    HeardGame() { sim.start(window); }
+    HeardGame() {
+        sim.setObserver(&narration);
+        sim.start(window);
+    }
     HeardGame(const HeardGame&) = delete;
     HeardGame& operator=(const HeardGame&) = delete;
 
@@ -150,9 +52,9 @@ public:
     // What was said from the instant from on.
     Heard heardFrom(long long from) {
         Heard later;
-        for (const auto& utterance : voice.heard()) {
-            if (utterance.first >= from) {
-                later.push_back(utterance);
+        for (const forms::sim::Said& said : sim.said()) {
+            if (said.at.count() >= from) {
+                later.emplace_back(said.at.count(), said.text);
             }
         }
         return later;
@@ -164,10 +66,9 @@ public:
     }
 
     forms::sim::Runtime sim;
-    VirtualVoice voice{sim};
-    NarratedRuntime narrated{sim, voice};
+    korvo::Narration narration{sim, korvo::Catalog::english()};
     test_support::FixedLocale locale;
-    korvo::frmKorvo window{narrated, locale};
+    korvo::frmKorvo window{sim, locale};
 };
 
 bool saysAdvice(const std::string& utterance) {

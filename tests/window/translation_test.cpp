@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "forms/narration.h"
 #include "market/money.h"
 #include "tests/support/built_catalogs.h"
 #include "tests/window/sim_window.h"
@@ -132,16 +131,11 @@ TEST(TranslatedWindow, InEnglishGivesTheRuntimeTheLayoutAsDesigned) {
     for (std::size_t i = 0; i < designed.controls.size(); ++i) {
         EXPECT_EQ(given.controls[i].text, designed.controls[i].text) << designed.controls[i].name;
     }
-    ASSERT_EQ(given.buttonWords.size(), designed.buttonWords.size());
-    for (std::size_t i = 0; i < designed.buttonWords.size(); ++i) {
-        EXPECT_EQ(given.buttonWords[i].textBoxName, designed.buttonWords[i].textBoxName);
-        EXPECT_EQ(given.buttonWords[i].frameName, designed.buttonWords[i].frameName);
-        EXPECT_EQ(given.buttonWords[i].advised, designed.buttonWords[i].advised);
-    }
-    EXPECT_EQ(given.advisedDescription, "advised");
-    ASSERT_EQ(given.spoken.size(), designed.spoken.size());
-    for (std::size_t i = 0; i < designed.spoken.size(); ++i) {
-        EXPECT_EQ(given.spoken[i].text, designed.spoken[i].text) << designed.spoken[i].control;
+    ASSERT_EQ(given.accessible.size(), designed.accessible.size());
+    for (std::size_t i = 0; i < designed.accessible.size(); ++i) {
+        EXPECT_EQ(given.accessible[i].control, designed.accessible[i].control);
+        EXPECT_EQ(given.accessible[i].labelledBy, designed.accessible[i].labelledBy);
+        EXPECT_EQ(given.accessible[i].name, designed.accessible[i].name);
     }
 }
 
@@ -168,16 +162,14 @@ TEST(TranslatedWindow, InGermanShowsEveryTextFromTheCatalog) {
         EXPECT_EQ(layout.controls[control.index].text, de(message));
     }
     EXPECT_EQ(layout.controls[lblTimeLeft.index].text, german.filled(Message::TimeLeft, "60"));
-    EXPECT_EQ(layout.buttonWords[0].textBoxName, de(Message::UnitsToBuy));
-    EXPECT_EQ(layout.buttonWords[1].frameName, de(Message::SellFrame));
-    EXPECT_EQ(layout.buttonWords[0].advised, de(Message::BuyAdvised));
-    EXPECT_EQ(layout.advisedDescription, de(Message::Advised));
-    std::vector<std::string> awaited;
-    for (const forms::SpokenRow& row : layout.spoken) {
-        awaited.emplace_back(row.text);
+    std::vector<std::string> names;
+    for (const forms::AccessibleRow& row : layout.accessible) {
+        names.emplace_back(row.name);
     }
-    EXPECT_EQ(awaited, (std::vector<std::string>{"", "", german.filled(Message::TimeLeft, "30"),
-                                                 german.filled(Message::TimeLeft, "10")}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         de(Message::AskingPriceReading), de(Message::BiddingPriceReading),
+                         de(Message::CashReading), de(Message::UnitsToBuy),
+                         de(Message::UnitsToSell), de(Message::BuyFrame), de(Message::SellFrame)}));
     EXPECT_EQ(game.text(Label5), de(Message::Intro));
 
     game.click(Command3);
