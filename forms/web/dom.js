@@ -116,11 +116,23 @@ mergeInto(LibraryManager.library, {
       FormsWeb.wakeLoop();
     },
 
+    // The letter a key press names: the layout's own (К on a Russian keyboard), or where Alt
+    // turns the key into another character (a Mac's Option), the Latin letter of the key's place.
+    lettersOf: function(event) {
+      var letters = [];
+      if (/^\p{L}$/u.test(event.key)) letters.push(event.key.toUpperCase());
+      if (/^Key[A-Z]$/.test(event.code)) letters.push(event.code.charAt(3));
+      return letters;
+    },
+
     onKeyDown: function(event) {
-      if (!event.altKey || event.ctrlKey || event.metaKey || !/^Key[A-Z]$/.test(event.code)) return;
-      var letter = event.code.charAt(3);
-      var index = FormsWeb.accessKeys[letter];
-      if (index === undefined) index = FormsWeb.fixedKeys[letter];
+      if (!event.altKey || event.ctrlKey || event.metaKey) return;
+      var index;
+      FormsWeb.lettersOf(event).some(function(letter) {
+        index = FormsWeb.accessKeys[letter];
+        if (index === undefined) index = FormsWeb.fixedKeys[letter];
+        return index !== undefined;
+      });
       if (index === undefined) return;
       // The browser's own Alt shortcuts (a menu, a history step) must not take the press.
       event.preventDefault();

@@ -346,9 +346,19 @@ async function theKeysDealIn(browser, url, language, check) {
     await waitText(page, 'lblAskPrice', /\d/, 3000).catch(() => {});
     await waitText(page, 'lblBidPrice', /\d/, 3000).catch(() => {});
     const before = await textOf(page, 'lblCash');
-    await page.keyboard.down('Alt');
-    await page.keyboard.press(`Key${letter}`);
-    await page.keyboard.up('Alt');
+    if (/^[A-Z]$/.test(letter)) {
+      await page.keyboard.down('Alt');
+      await page.keyboard.press(`Key${letter}`);
+      await page.keyboard.up('Alt');
+    } else {
+      // A letter of another keyboard layout (К, ش): the key names it, and its place is no Latin
+      // letter's. Puppeteer's keyboard knows only the US layout's keys; the protocol takes any.
+      const session = await page.createCDPSession();
+      for (const type of ['rawKeyDown', 'keyUp']) {
+        await session.send('Input.dispatchKeyEvent', {type, modifiers: 1, key: letter.toLowerCase()});
+      }
+      await session.detach();
+    }
     await page.waitForFunction((b) => document.querySelector('[data-name="lblCash"]').textContent !== b,
                                {timeout: 1000}, before).catch(() => {});
     const cash = await textOf(page, 'lblCash');
