@@ -99,6 +99,25 @@ struct ButtonWords {
     std::string_view advised;
 };
 
+// Where a control stands, and in what font, in another arrangement of the same window.
+struct Placement {
+    std::string_view control;
+    int left;  // twips from the top left of the arrangement's client area, as a control row's
+    int top;
+    int width;
+    int height;
+    std::optional<Font> font;  // empty: the control row's font
+};
+
+// The same window arranged for a screen taller than wide, where the window's own arrangement
+// would be drawn small: the runtime that can tell such a screen moves every control of the list
+// to its placement, and keeps the rest as the control rows have them.
+struct Arrangement {
+    int clientWidth;  // twips
+    int clientHeight;
+    std::span<const Placement> placements;
+};
+
 struct Layout {
     std::string_view caption;
     Paint back;
@@ -113,6 +132,8 @@ struct Layout {
     std::span<const ButtonWords> buttonWords = {};
     // The description of a button whose frame is lit.
     std::string_view advisedDescription = {};
+    // An arrangement for a tall screen; none: the window keeps its own on every screen.
+    const Arrangement* portrait = nullptr;
 };
 
 constexpr int twipsPerPixel = 15;

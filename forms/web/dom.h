@@ -14,6 +14,10 @@ void forms_web_add_control(std::size_t index, const char* name, int kind, double
                            double topPx, double widthPx, double heightPx, const char* text,
                            const char* back, const char* fore, double fontPx, int bold, int centred,
                            int border, int tabOrder, int visible, int maxLength, int decimal);
+// The window's arrangement for a tall screen: its client size, then each control's place in it.
+void forms_web_add_portrait(double widthPx, double heightPx);
+void forms_web_place_in_portrait(std::size_t index, double leftPx, double topPx, double widthPx,
+                                 double heightPx, double fontPx);
 void forms_web_show();
 void forms_web_set_text(std::size_t index, const char* text);
 void forms_web_set_back(std::size_t index, const char* back);

@@ -79,6 +79,23 @@ std::vector<int> tabOrders(const Layout& layout) {
     return orders;
 }
 
+// Sends the page the arrangement for a tall screen, each control by its index in the layout.
+void addPortrait(const Layout& layout, const Arrangement& portrait) {
+    forms_web_add_portrait(toPixels(portrait.clientWidth), toPixels(portrait.clientHeight));
+    for (const Placement& placement : portrait.placements) {
+        const auto row = std::find_if(
+            layout.controls.begin(), layout.controls.end(),
+            [&](const ControlRow& control) { return control.name == placement.control; });
+        if (row == layout.controls.end()) {
+            throw std::logic_error("the portrait arrangement places a control the window lacks");
+        }
+        forms_web_place_in_portrait(static_cast<std::size_t>(row - layout.controls.begin()),
+                                    toPixels(placement.left), toPixels(placement.top),
+                                    toPixels(placement.width), toPixels(placement.height),
+                                    fontPixels(placement.font ? placement.font : row->font));
+    }
+}
+
 }  // namespace
 
 Runtime::Runtime(std::string_view hostId, const ClosingNotice& notice)
@@ -122,6 +139,9 @@ void Runtime::start(Form& form) {
         if (const std::string& name = accessibility_->nameOf(ControlId{i}); !name.empty()) {
             forms_web_set_name(i, name.c_str());
         }
+    }
+    if (layout.portrait) {
+        addPortrait(layout, *layout.portrait);
     }
     writes_.clear();
     begin(form);

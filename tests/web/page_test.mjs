@@ -1,5 +1,5 @@
-// The page as a web app (build/web): the window fitted to four viewports, from a phone held
-// either way up to a wide screen, and played by touch; the offline second visit and a new build
+// The page as a web app (build/web): the window fitted to four viewports, from a phone on its side
+// to a wide screen, and played by touch (a phone upright is phone_test.mjs's); the offline second visit and a new build
 // taking over; the manifest and its icons; the sentence the page shows when the game cannot run,
 // JavaScript off included.
 
@@ -10,7 +10,6 @@ import {Checks, layoutTable, textOf, theWindowIsTheTable, waitText} from './game
 
 const phone = {deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const viewports = [
-  {name: 'a phone upright', width: 375, height: 667, ...phone, shot: 'phone-portrait.png'},
   {name: 'a phone on its side', width: 667, height: 375, ...phone, isLandscape: true, shot: 'phone-landscape.png'},
   {name: 'a tablet', width: 768, height: 1024, deviceScaleFactor: 1},
   {name: 'a laptop', width: 1280, height: 720, deviceScaleFactor: 1},
