@@ -53,6 +53,14 @@ async function fitsTheViewport(page, viewport, table, check) {
     });
   }), targets.map((r) => r.name));
   targets.forEach((row, i) => check.that(reached[i], `${what}: a tap reaches ${row.name} across 24 px around its centre`));
+  // How to play stands in a band the window leaves free.
+  const [rx, ry, rw, rh] = await page.$eval('#korvo-how-to-play > summary', (e) => {
+    const r = e.getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  check.that(rx >= 0 && ry >= 0 && rx + rw <= viewport.width && ry + rh <= viewport.height &&
+             (rx >= left + width || ry >= top + height), `${what}: how to play stands on the screen, off the window`,
+             `${[rx, ry, rw, rh]}`);
 }
 
 // A phone's game: taps on Start and Buy deal at once, the unit boxes ask for a number keyboard,

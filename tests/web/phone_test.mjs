@@ -2,8 +2,9 @@
 // four phones' sizes, its texts and targets large enough for a thumb, the words of every language
 // fitting it, a whole game played by taps with the phone turned on its side and back in the
 // middle of it, and the window's own arrangement, after a turn, drawn pixel for pixel as a page
-// opened that way up draws it.
+// opened that way up draws it; and how to play, in every language of the page.
 
+import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {openPage, serve} from './browser.mjs';
 import {Checks, checkTheEnd, everyTextFits, layoutTable, listen, measureWindow, pageLanguages, textOf,
@@ -107,8 +108,10 @@ async function focusOrder(page) {
   return visited;
 }
 
-// Whether a tap on a button deals at once, with what the cash read before and after.
+// Whether a tap on a button deals at once, with what the cash read before and after. A deal takes
+// the quote, so the tap waits for the next one.
 async function aTapDeals(page, button, check, what) {
+  await waitText(page, button === 'cmdBuy' ? 'lblAskPrice' : 'lblBidPrice', /\d/, 3000).catch(() => {});
   const before = await textOf(page, 'lblCash');
   await page.tap(`[data-name="${button}"]`);
   await page.waitForFunction((b) => document.querySelector('[data-name="lblCash"]').textContent !== b,
@@ -184,6 +187,62 @@ async function aTurnLeavesNoTrace(browser, url, check) {
   await page.close();
 }
 
+// The rules of how to play, as index.html has them in English: the summary, then each paragraph.
+function rulesInEnglish(pageDir) {
+  const html = readFileSync(join(pageDir, 'index.html'), 'utf8');
+  const rules = html.match(/<details id="korvo-how-to-play">([^]*?)<\/details>/)[1];
+  return [...rules.matchAll(/<(?:summary|p)>([^<]+)<\/(?:summary|p)>/g)].map(([, text]) => text);
+}
+
+// How to play, on a phone held upright in a language of the page: below the window and closed,
+// in the catalog's words, its access keys those of the window's buttons; a line a thumb can take
+// and Tab reaches after the window's controls, that Enter opens over the page.
+async function howToPlay(browser, url, english, language, check) {
+  const what = `${language.tag}: how to play`;
+  const words = wordsOf(language.po);
+  const page = await openPage(browser, url, {languages: [language.tag], viewport: upright(phones[1])});
+  const shown = await page.evaluate(() => {
+    const rules = document.querySelector('#korvo-how-to-play');
+    const summary = rules.querySelector('summary').getBoundingClientRect();
+    const window = document.querySelector('.forms-web-window').getBoundingClientRect();
+    return {open: rules.open, lang: rules.lang || document.documentElement.lang,
+            texts: [...rules.querySelectorAll('summary, p')].map((e) => e.textContent),
+            paragraphsShown: [...rules.querySelectorAll('p')].some((e) => e.checkVisibility()),
+            summary: [summary.left, summary.top, summary.width, summary.height], windowBottom: window.bottom,
+            font: parseFloat(getComputedStyle(rules.querySelector('summary')).fontSize),
+            keys: ['cmdBuy', 'cmdSell'].map((n) => document.querySelector(`[data-name="${n}"]`).getAttribute('aria-keyshortcuts'))};
+  });
+  check.that(!shown.open && !shown.paragraphsShown, `${what} is closed`);
+  check.equal(shown.texts, english.map((text) => words.say(text)), `${what} is in the catalog's words`);
+  if (language.po) check.that(shown.texts.every((text, i) => text !== english[i]), `${what} is translated`);
+  check.equal(shown.lang.split('-')[0], language.tag.split('-')[0], `${what} is marked in its language`);
+  check.that(shown.keys.every((key) => shown.texts.some((text) => text.includes(key))),
+             `${what} names the window's access keys`, `${shown.keys}`);
+  const [x, y, w, h] = shown.summary;
+  check.that(y >= shown.windowBottom && x >= 0 && x + w <= phones[1].width && y + h <= phones[1].height,
+             `${what} stands below the window, on the screen`, `${shown.summary}`);
+  check.that(h >= 44 && shown.font >= 16, `${what} is a line a thumb can take`, `${h} px high, ${shown.font} px text`);
+  await page.focus('[data-name="Command1"]');
+  let steps = 0;
+  while (steps < 12 && !(await page.evaluate(() => document.activeElement.tagName === 'SUMMARY'))) {
+    await page.keyboard.press('Tab');
+    ++steps;
+  }
+  check.that(steps < 12, `${what}: Tab reaches it after the window's controls`);
+  const node = await page.evaluateHandle(() => document.activeElement);
+  const {role, name} = await page.accessibility.snapshot({root: node, interestingOnly: false});
+  check.equal([role, name], ['DisclosureTriangle', shown.texts[0]], `${what}: a screen reader finds it by its name`);
+  await page.keyboard.press('Enter');
+  const opened = await page.evaluate(() => {
+    const rules = document.querySelector('#korvo-how-to-play');
+    const last = [...rules.querySelectorAll('p')].pop().getBoundingClientRect();
+    const hit = document.elementFromPoint(last.left + 4, last.top + last.height / 2);
+    return rules.open && hit !== null && rules.contains(hit);
+  });
+  check.that(opened, `${what}: Enter opens the rules over the page`);
+  await page.close();
+}
+
 export async function phoneTests(browser, pageDir, shotDir) {
   const server = await serve(pageDir);
   const table = layoutTable();
@@ -200,6 +259,11 @@ export async function phoneTests(browser, pageDir, shotDir) {
       const page = await openPage(browser, server.url, {languages: [language.tag], viewport: upright(phones[0])});
       await everyTextFits(page, wordsOf(language.po), check, `${language.tag} upright`);
       await page.close();
+    }
+    const english = rulesInEnglish(pageDir);
+    for (const language of [{tag: 'en-US', po: null}, ...pageLanguages]) {
+      console.log(`- how to play, in ${language.tag}`);
+      await howToPlay(browser, server.url, english, language, check);
     }
     const failed = await games;
     if (failed) throw failed;
