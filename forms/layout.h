@@ -46,8 +46,9 @@ struct Font {
 enum class ControlKind { Label, TextBox, Button, Shape };
 enum class Alignment { Left, Centre };
 enum class Border { None, Flat, Sunken };
-// What a text box is for, so that a touch screen can offer the keyboard that fits it.
-enum class TextEntry { Any, Decimal };
+// What a text box is for, so that a touch screen can offer the keyboard that fits it: any text, a
+// number with a decimal separator, or such a number that may take a sign as well.
+enum class TextEntry { Any, Decimal, SignedDecimal };
 
 struct ControlRow {
     std::string_view name;

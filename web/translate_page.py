@@ -1,5 +1,6 @@
 """Writes the page's index.html with the sentences it shows when the game cannot run, and its
-rules of how to play, in every language of the catalogs: after the English, one template a
+rules of how to play, in every language of the catalogs, and the list of those languages that its
+manifest link picks from: after the English, one template a
 language, each text its catalog's translation. A text that is no message of a catalog fails the
 build, so the page and the catalogs cannot drift apart.
 
@@ -45,6 +46,9 @@ def main(template, output, catalogs):
             lines.append(f'<p data-failure="{failure}" lang="{tag}">{html.escape(translation, quote=False)}</p>\n')
         translated.append(f'<template id="korvo-failures-{language}" lang="{tag}">\n{"".join(lines)}</template>\n')
     page = page[:found.end()] + ''.join(translated) + page[found.end():]
+    # The languages that have a manifest of their own (translate_manifest.py).
+    page = page.replace('<link rel="manifest" href="manifest.webmanifest" data-languages="">',
+                        f'<link rel="manifest" href="manifest.webmanifest" data-languages="{" ".join(l for l, _ in catalogs)}">')
     open(output, 'w', encoding='utf-8').write(page)
 
 

@@ -10,10 +10,11 @@ extern "C" {
 // The window goes in the page's element of that id, or in the body for an empty id.
 void forms_web_build_window(const char* hostId, const char* caption, double widthPx,
                             double heightPx, const char* back);
+// kind, border and entry are a forms::ControlKind, a forms::Border and a forms::TextEntry.
 void forms_web_add_control(std::size_t index, const char* name, int kind, double leftPx,
                            double topPx, double widthPx, double heightPx, const char* text,
                            const char* back, const char* fore, double fontPx, int bold, int centred,
-                           int border, int tabOrder, int visible, int maxLength, int decimal);
+                           int border, int tabOrder, int visible, int maxLength, int entry);
 // The window's arrangement for a tall screen: its client size, then each control's place in it.
 void forms_web_add_portrait(double widthPx, double heightPx);
 void forms_web_place_in_portrait(std::size_t index, double leftPx, double topPx, double widthPx,

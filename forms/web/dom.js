@@ -283,7 +283,7 @@ mergeInto(LibraryManager.library, {
   forms_web_add_control__deps: ['$FormsWeb'],
   forms_web_add_control: function(index, name, kind, left, top, width, height, text, back, fore,
                                   fontPx, bold, centred, border, tabOrder, visible, maxLength,
-                                  decimal) {
+                                  entry) {
     var caption = UTF8ToString(text);
     var element;
     if (kind === 1) {
@@ -293,8 +293,10 @@ mergeInto(LibraryManager.library, {
       element.spellcheck = false;
       element.autocomplete = 'off';
       if (maxLength > 0) element.maxLength = maxLength;
-      // A touch screen's keyboard for a number: digits and the decimal separator.
-      if (decimal) element.inputMode = 'decimal';
+      // A touch screen's keyboard for a number: digits and the decimal separator. A number that
+      // may take a sign gets the text keyboard, the only one with a minus on every phone (the
+      // iPhone's decimal pad has none), on which the digits are a tap away.
+      if (entry) element.inputMode = entry === 1 ? 'decimal' : 'text';
       element.addEventListener('input', function() { FormsWeb.postEdit(index, element.value); });
     } else if (kind === 2) {
       element = document.createElement('button');

@@ -129,13 +129,13 @@ void Runtime::start(Form& form) {
         layout, layout.back.source == Paint::Source::Fixed ? layout.back.value : windowBackground);
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const ControlRow& row = layout.controls[i];
-        forms_web_add_control(
-            i, std::string(row.name).c_str(), static_cast<int>(row.kind), toPixels(row.left),
-            toPixels(row.top), toPixels(row.width), toPixels(row.height),
-            std::string(row.text).c_str(), cssColour(row.back).c_str(), cssColour(row.fore).c_str(),
-            fontPixels(row.font), row.font && row.font->bold, row.alignment == Alignment::Centre,
-            static_cast<int>(row.border), orders[i], row.visible, row.maxLength,
-            row.entry == TextEntry::Decimal);
+        forms_web_add_control(i, std::string(row.name).c_str(), static_cast<int>(row.kind),
+                              toPixels(row.left), toPixels(row.top), toPixels(row.width),
+                              toPixels(row.height), std::string(row.text).c_str(),
+                              cssColour(row.back).c_str(), cssColour(row.fore).c_str(),
+                              fontPixels(row.font), row.font && row.font->bold,
+                              row.alignment == Alignment::Centre, static_cast<int>(row.border),
+                              orders[i], row.visible, row.maxLength, static_cast<int>(row.entry));
         if (const std::string& name = accessibility_->nameOf(ControlId{i}); !name.empty()) {
             forms_web_set_name(i, name.c_str());
         }
