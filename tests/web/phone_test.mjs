@@ -145,6 +145,7 @@ async function aGameByTaps(browser, url, size, table, shotDir, check) {
     const turned = `${what} turned on its side mid-game`;
     const clock = await textOf(page, 'lblTimeLeft');
     await placedAsArranged(page, table, 'window', check, turned);
+    check.equal(await focusOrder(page), order, `${turned}: Tab visits the same controls by the same names`);
     await aTapDeals(page, 'cmdBuy', check, `${turned}`);
     await page.waitForFunction((c) => document.querySelector('[data-name="lblTimeLeft"]').textContent !== c,
                                {timeout: 1500}, clock).catch(() => {});
