@@ -48,8 +48,9 @@ struct Font {
 enum class ControlKind { Label, TextBox, Button, Shape };
 enum class Alignment { Left, Centre };
 enum class Border { None, Flat, Sunken };
-// What a text box is for, so that a touch screen can offer the keyboard that fits it.
-enum class TextEntry { Any, Decimal };
+// What a text box is for, so that a touch screen can offer the keyboard that fits it: any text, a
+// number with a decimal separator, or such a number that may take a sign as well.
+enum class TextEntry { Any, Decimal, SignedDecimal };
 
 struct ControlRow {
     std::string_view name;
@@ -144,6 +145,25 @@ struct AccessibleRow {
     std::string_view name = {};
 };
 
+// Where a control stands, and in what font, in another arrangement of the same window.
+struct Placement {
+    std::string_view control;
+    int left;  // twips from the top left of the arrangement's client area, as a control row's
+    int top;
+    int width;
+    int height;
+    std::optional<Font> font;  // empty: the control row's font
+};
+
+// The same window arranged for a screen taller than wide, where the window's own arrangement
+// would be drawn small: the runtime that can tell such a screen moves every control of the list
+// to its placement, and keeps the rest as the control rows have them.
+struct Arrangement {
+    int clientWidth;  // twips
+    int clientHeight;
+    std::span<const Placement> placements;
+};
+
 struct Layout {
     std::string_view caption;
     Paint back;
@@ -155,6 +175,8 @@ struct Layout {
     // The window's words read from right to left: the runtime sets the window's direction, so
     // that a left-aligned text starts at the right. The rows' places are mirrored already.
     bool rightToLeft = false;
+    // An arrangement for a tall screen; none: the window keeps its own on every screen.
+    const Arrangement* portrait = nullptr;
 };
 
 constexpr int twipsPerPixel = 15;

@@ -6,14 +6,24 @@
   var host = document.getElementById('korvo');
   var failed = false;
 
-  // The sentences in the browser's first language, by language and region and then by language;
-  // in English where the page has neither.
-  function failureSentences() {
+  // The page's template of a text in the browser's first language, by language and region and
+  // then by language; null where the page has neither, and the English stands.
+  function inLanguage(id) {
     var first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
     var name = first.replace('-', '_');
-    return document.getElementById('korvo-failures-' + name) ||
-           document.getElementById('korvo-failures-' + name.split('_')[0]) ||
-           document.getElementById('korvo-failures');
+    return document.getElementById(id + '-' + name) || document.getElementById(id + '-' + name.split('_')[0]);
+  }
+
+  function failureSentences() {
+    return inLanguage('korvo-failures') || document.getElementById('korvo-failures');
+  }
+
+  // The rules of how to play in the player's language, in place before the page first paints.
+  var rules = document.getElementById('korvo-how-to-play');
+  var rulesInLanguage = inLanguage('korvo-how-to-play');
+  if (rules && rulesInLanguage) {
+    rules.replaceChildren(rulesInLanguage.content.cloneNode(true));
+    rules.lang = rulesInLanguage.lang;
   }
 
   function fail(failure, error) {

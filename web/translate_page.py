@@ -1,7 +1,8 @@
-"""Writes the page's index.html with the sentences it shows when the game cannot run in every
-language of the catalogs: after the English template, one template a language, each sentence
-its catalog's translation. A sentence that is no message of a catalog fails the build, so the
-page and the catalogs cannot drift apart.
+"""Writes the page's index.html with the sentences it shows when the game cannot run, and its
+rules of how to play, in every language of the catalogs, and the list of those languages that its
+manifest link picks from: after the English, one template a
+language, each text its catalog's translation. A text that is no message of a catalog fails the
+build, so the page and the catalogs cannot drift apart.
 
   translate_page.py INDEX_HTML OUTPUT LANGUAGE=CATALOG.mo ...
 """
@@ -18,11 +19,24 @@ def main(template, output, catalogs):
     if not found:
         sys.exit(f'{template} holds no template of the failure sentences')
     sentences = re.findall(r'<p data-failure="([\w-]+)">([^<]+)</p>', found.group(1))
+    rules = re.search(r'<details id="korvo-how-to-play">\n(.*?)</details>\n', page, re.S)
+    if not rules:
+        sys.exit(f'{template} holds no rules of how to play')
     translated = []
     for language, path in catalogs:
         with open(path, 'rb') as file:
             catalog = gettext.GNUTranslations(file)
         tag = language.replace('_', '-')
+
+        def translate(text):
+            english = html.unescape(text.group(2))
+            translation = catalog.gettext(english)
+            if translation == english:
+                sys.exit(f'{path} has no translation of "{english}"')
+            return f'<{text.group(1)}>{html.escape(translation, quote=False)}</{text.group(1)}>'
+
+        rules_in_language = re.sub(r'<(summary|p)>([^<]+)</\1>', translate, rules.group(1))
+        translated.append(f'<template id="korvo-how-to-play-{language}" lang="{tag}">\n{rules_in_language}</template>\n')
         lines = []
         for failure, sentence in sentences:
             english = html.unescape(sentence)
@@ -34,6 +48,9 @@ def main(template, output, catalogs):
                          f'{html.escape(translation, quote=False)}</p>\n')
         translated.append(f'<template id="korvo-failures-{language}" lang="{tag}">\n{"".join(lines)}</template>\n')
     page = page[:found.end()] + ''.join(translated) + page[found.end():]
+    # The languages that have a manifest of their own (translate_manifest.py).
+    page = page.replace('<link rel="manifest" href="manifest.webmanifest" data-languages="">',
+                        f'<link rel="manifest" href="manifest.webmanifest" data-languages="{" ".join(l for l, _ in catalogs)}">')
     open(output, 'w', encoding='utf-8').write(page)
 
 

@@ -58,8 +58,8 @@ inline constexpr std::array<forms::ControlRow, 25> controls{{
     {"lblAskPrice", ControlKind::Label,   2970, 1800, 1215,  375, "",                  Paint::windowBackground(),        Paint::windowText(),        normal12,   Alignment::Centre,  Border::Flat,    1,  shown,   quiet,        anyLength},
     {"lblBidPrice", ControlKind::Label,   5670, 1800, 1215,  375, "",                  Paint::windowBackground(),        Paint::windowText(),        normal12,   Alignment::Centre,  Border::Flat,    3,  shown,   quiet,        anyLength},
     {"Label8",      ControlKind::Label,   1710, 2700, 6465,  375, "",                  teal,                             none,                       bold13_5,   Alignment::Centre,  Border::None,   15,  shown,   quiet,        anyLength},
-    {"txtAsk",      ControlKind::TextBox, 1800, 3600, 1335,  375, "10",                none,                             none,                       normal12,   Alignment::Centre,  Border::None,   17,  shown,   raisesChange, unitBoxLength, TextEntry::Decimal},
-    {"txtBid",      ControlKind::TextBox, 6720, 3600, 1335,  375, "10",                none,                             none,                       normal12,   Alignment::Centre,  Border::None,   18,  shown,   raisesChange, unitBoxLength, TextEntry::Decimal},
+    {"txtAsk",      ControlKind::TextBox, 1800, 3600, 1335,  375, "10",                none,                             none,                       normal12,   Alignment::Centre,  Border::None,   17,  shown,   raisesChange, unitBoxLength, TextEntry::SignedDecimal},
+    {"txtBid",      ControlKind::TextBox, 6720, 3600, 1335,  375, "10",                none,                             none,                       normal12,   Alignment::Centre,  Border::None,   18,  shown,   raisesChange, unitBoxLength, TextEntry::SignedDecimal},
     {"Label10",     ControlKind::Label,   3360, 3780, 3135,  315, "Cash Value Earned", teal,                             none,                       bold12,     Alignment::Centre,  Border::None,   16,  shown,   quiet,        anyLength},
     {"Shape1",      ControlKind::Shape,   1710, 4020, 1515,  825, "",                  teal,                             Paint::fixed(colour::silver), std::nullopt, Alignment::Left, Border::Flat, std::nullopt, shown, quiet,        anyLength},
     {"Shape2",      ControlKind::Shape,   6630, 4020, 1515,  825, "",                  teal,                             Paint::fixed(colour::silver), std::nullopt, Alignment::Left, Border::Flat, std::nullopt, shown, quiet,        anyLength},
@@ -100,6 +100,42 @@ inline constexpr std::array<forms::AccessibleRow, 7> accessible{{
     {"Shape1", "cmdBuy", messageRow(Message::BuyFrame).english},
     {"Shape2", "cmdSell", messageRow(Message::SellFrame).english},
 }};
+
+// The same controls arranged for a phone held upright, where the window would be drawn below
+// three quarters of its size: one column for a thumb, the prices side by side over their unit
+// boxes and buttons, every text at least 16 CSS pixels and every button and box at least 44 at
+// the design's size. The spread line has room for a second line, which the longest
+// translations take. Every shown control has its place here; the hidden ones stay where they are.
+inline constexpr Font normal13_5{13.5, false};
+inline constexpr Font normal15{15.0, false};
+inline constexpr Font bold15{15.0, true};
+
+// clang-format off
+inline constexpr std::array<forms::Placement, 18> portraitPlacements{{
+    // name          L     T     W     H    font
+    {"Label5",       120,  120, 4920, 1560, normal12},
+    {"Label1",       120, 1800, 2400,  420, bold13_5},
+    {"Label2",      2640, 1800, 2400,  420, bold13_5},
+    {"lblAskPrice",  120, 2280, 2400,  600, normal13_5},
+    {"lblBidPrice", 2640, 2280, 2400,  600, normal13_5},
+    {"Label8",       120, 2970, 4920,  600, bold12},
+    {"txtAsk",       240, 3660, 2160,  720, normal15},
+    {"txtBid",      2760, 3660, 2160,  720, normal15},
+    {"Shape1",       120, 4500, 2400, 1320, std::nullopt},
+    {"Shape2",      2640, 4500, 2400, 1320, std::nullopt},
+    {"cmdBuy",       240, 4620, 2160, 1080, bold15},
+    {"cmdSell",     2760, 4620, 2160, 1080, bold15},
+    {"Label10",      120, 5940, 4920,  420, bold13_5},
+    {"lblCash",     1080, 6360, 3000,  600, normal13_5},
+    {"lblTimeLeft",  120, 7080, 4920,  420, bold13_5},
+    {"Command3",     120, 7620, 1560,  720, normal13_5},
+    {"Command2",    1800, 7620, 1560,  720, normal13_5},
+    {"Command1",    3480, 7620, 1560,  720, normal13_5},
+}};
+// clang-format on
+
+inline constexpr forms::Arrangement portrait{5160, 8400, portraitPlacements};
+
 }  // namespace detail
 
 // The window in English; each catalog gives the runtimes a copy in its language
@@ -107,6 +143,7 @@ inline constexpr std::array<forms::AccessibleRow, 7> accessible{{
 // clang-format off
 inline constexpr forms::Layout layout{
     "Korvo", detail::teal, 9750, 7245, detail::controls, detail::timers, detail::accessible,
+    false, &detail::portrait,
 };
 // clang-format on
 
@@ -144,6 +181,30 @@ consteval bool messagesNameRows() {
 }
 static_assert(messagesNameRows(),
               "every message that stands in a control names one, as every accessible row does");
+consteval bool portraitPlacesEveryShownControlOnce() {
+    for (const forms::ControlRow& row : controls) {
+        std::size_t places = 0;
+        for (const forms::Placement& placement : portraitPlacements) {
+            places += placement.control == row.name ? 1 : 0;
+        }
+        if (places != (row.visible ? 1 : 0)) {
+            return false;
+        }
+    }
+    for (const forms::Placement& placement : portraitPlacements) {
+        const forms::ControlRow& row = controls[controlNamed(placement.control).index];
+        if (placement.left < 0 || placement.top < 0 ||
+            placement.left + placement.width > portrait.clientWidth ||
+            placement.top + placement.height > portrait.clientHeight ||
+            (row.kind != forms::ControlKind::Shape && !placement.font)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(portraitPlacesEveryShownControlOnce(),
+              "the portrait arrangement places every shown control once, inside its client area, "
+              "each text in a font of its own");
 }  // namespace detail
 
 namespace control {

@@ -40,6 +40,13 @@ enum class Message : std::size_t {
     PageNotLoaded,
     PageNotStarted,
     PageStopped,
+    HowToPlay,
+    HowToPlayGoal,
+    HowToPlayPrices,
+    HowToPlayFrames,
+    HowToPlayUnits,
+    HowToPlayKeys,
+    HowToPlayButtons,
 };
 
 struct MessageRow {
@@ -53,7 +60,7 @@ struct MessageRow {
 };
 
 // clang-format off
-inline constexpr std::array<MessageRow, 29> messages{{
+inline constexpr std::array<MessageRow, 36> messages{{
     {Message::Intro,
      "Imagine an A.I. program advises you to buy or sell. You choose the number of units based on "
      "the size of the spread in your favor.",
@@ -126,6 +133,29 @@ inline constexpr std::array<MessageRow, 29> messages{{
      "What the web page says in place of the game when it failed as it started."},
     {Message::PageStopped, "Korvo stopped on an error: reload the page to play again.", "",
      "What the web page says in place of the game when it failed in play."},
+    {Message::HowToPlay, "How to play", "",
+     "The web page's heading, beside the window, that opens the rules below; keep it short."},
+    {Message::HowToPlayGoal,
+     "Earn as much cash as you can in sixty seconds by dealing as the green frame advises.", "",
+     "The web page's rules, first line: the goal of the game."},
+    {Message::HowToPlayPrices,
+     "Every two seconds a new asking price (what Buy pays) and bidding price (what Sell takes) "
+     "appear; the spread is asking minus bidding.",
+     "",
+     "The web page's rules: the prices. Use your words for the captions and buttons of the "
+     "window."},
+    {Message::HowToPlayFrames,
+     "The green frame lights around Buy when the spread is above 1 and around Sell when it is "
+     "below 1. A deal that follows it adds its value, price times units, to the cash; a deal "
+     "against it takes that away.",
+     "", "The web page's rules: what the frames mean."},
+    {Message::HowToPlayUnits, "The box above each button sets the units of its deals.", "",
+     "The web page's rules: the unit boxes."},
+    {Message::HowToPlayKeys, "Alt+B buys and Alt+S sells from the keyboard.", "",
+     "The web page's rules: the access keys. Alt+B and Alt+S deal in every language: where your "
+     "&Buy and &Sell mark other letters with '&', give those too."},
+    {Message::HowToPlayButtons, "Start begins a game, Stop ends it early and Exit closes the game.",
+     "", "The web page's rules, last line: the three buttons at the foot of the window."},
 }};
 // clang-format on
 

@@ -78,7 +78,11 @@ bool readsRightToLeft(std::string_view text) {
 }  // namespace
 
 TranslatedLayout::TranslatedLayout(const Catalog& words)
-    : controls_(detail::controls), accessible_(detail::accessible), layout_(korvo::layout) {
+    : controls_(detail::controls),
+      accessible_(detail::accessible),
+      portraitPlacements_(detail::portraitPlacements),
+      portrait_(detail::portrait),
+      layout_(korvo::layout) {
     // A window in a language that reads from right to left is the design seen in a mirror:
     // each control's place reflected across the client area, so that Buy stands on the right.
     layout_.rightToLeft = readsRightToLeft(words.text(Message::Intro));
@@ -93,8 +97,15 @@ TranslatedLayout::TranslatedLayout(const Catalog& words)
         accessibleNames_[i] = translated(words, accessible_[i].name);
         accessible_[i].name = accessibleNames_[i];
     }
+    if (layout_.rightToLeft) {
+        for (forms::Placement& placement : portraitPlacements_) {
+            placement.left = portrait_.clientWidth - placement.left - placement.width;
+        }
+    }
+    portrait_.placements = portraitPlacements_;
     layout_.controls = controls_;
     layout_.accessible = accessible_;
+    layout_.portrait = &portrait_;
 }
 
 }  // namespace korvo

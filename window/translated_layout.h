@@ -29,6 +29,8 @@ private:
     std::array<std::string, detail::accessible.size()> accessibleNames_;
     std::array<forms::ControlRow, detail::controls.size()> controls_;
     std::array<forms::AccessibleRow, detail::accessible.size()> accessible_;
+    std::array<forms::Placement, detail::portraitPlacements.size()> portraitPlacements_;
+    forms::Arrangement portrait_;
     forms::Layout layout_;
 };
 

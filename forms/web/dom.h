@@ -12,12 +12,17 @@ extern "C" {
 void forms_web_build_window(const char* hostId, std::size_t hostIdLength, const char* caption,
                             std::size_t captionLength, double widthPx, double heightPx,
                             const char* back, std::size_t backLength, bool rightToLeft);
+// kind, border and entry are a forms::ControlKind, a forms::Border and a forms::TextEntry.
 void forms_web_add_control(std::size_t index, const char* name, std::size_t nameLength, int kind,
                            double leftPx, double topPx, double widthPx, double heightPx,
                            const char* text, std::size_t textLength, const char* back,
                            std::size_t backLength, const char* fore, std::size_t foreLength,
                            double fontPx, int bold, int centred, int border, int tabOrder,
-                           int visible, int maxLength, int decimal, int fixedKey);
+                           int visible, int maxLength, int entry, int fixedKey);
+// The window's arrangement for a tall screen: its client size, then each control's place in it.
+void forms_web_add_portrait(double widthPx, double heightPx);
+void forms_web_place_in_portrait(std::size_t index, double leftPx, double topPx, double widthPx,
+                                 double heightPx, double fontPx);
 void forms_web_show();
 void forms_web_set_text(std::size_t index, const char* text, std::size_t textLength);
 void forms_web_set_back(std::size_t index, const char* back, std::size_t backLength);

@@ -12,6 +12,10 @@ mergeInto(LibraryManager.library, {
     windowSize: null,
     controls: [],
     rows: [],
+    // Each control's place and font in the window's own arrangement, and the portrait arrangement
+    // if the program gives one.
+    ownRows: [],
+    portrait: null,
     fitting: false,
     accessKeys: {},
     // The keys that buttons keep whatever their captions mark, letter to index.
@@ -185,14 +189,56 @@ mergeInto(LibraryManager.library, {
       if (!element) return;
       var margin = 8;
       var viewport = document.documentElement;
-      var scale = Math.min(1, (viewport.clientWidth - 2 * margin) / FormsWeb.windowSize.width,
-                           (viewport.clientHeight - 2 * margin) / FormsWeb.windowSize.height);
+      var room = {width: viewport.clientWidth - 2 * margin, height: viewport.clientHeight - 2 * margin};
+      var arranged = FormsWeb.applyArrangement(room);
+      var scale = Math.min(arranged.largest, room.width / arranged.width,
+                           (room.height - arranged.reserved) / arranged.height);
       // A viewport with no room at all (a hidden frame) still leaves a window one can zoom into.
       scale = Math.max(scale, 0.1);
       element.style.zoom = String(scale);
       FormsWeb.controls.forEach(function(control, index) {
         FormsWeb.reachOut(control, FormsWeb.rows[index], scale);
       });
+    },
+
+    // On a screen taller than wide, where the window's own arrangement would be drawn below three
+    // quarters of its size, the portrait one; the window's own elsewhere. A switch moves every
+    // control to its place and font in the new arrangement, in the middle of a game as well, and
+    // leaves the DOM, and so the tab order and every name, as it was. The host's data-arrangement
+    // tells the page's style which it is. Returns the arrangement's size, the most it may be
+    // scaled, and the height it leaves to what follows the host on the page.
+    applyArrangement: function(room) {
+      var own = FormsWeb.windowSize;
+      var portrait = FormsWeb.portrait;
+      var upright = portrait !== null && room.height > room.width &&
+                    Math.min(room.width / own.width, room.height / own.height) < 0.75;
+      var name = upright ? 'portrait' : 'window';
+      if (FormsWeb.host.dataset.arrangement !== name) {
+        FormsWeb.host.dataset.arrangement = name;
+        var size = upright ? portrait : own;
+        FormsWeb.window.style.width = size.width + 'px';
+        FormsWeb.window.style.height = size.height + 'px';
+        FormsWeb.ownRows.forEach(function(ownRow, index) {
+          var row = (upright && portrait.rows[index]) || ownRow;
+          var style = FormsWeb.controls[index].style;
+          style.left = row.left + 'px';
+          style.top = row.top + 'px';
+          style.width = row.width + 'px';
+          style.height = row.height + 'px';
+          style.fontSize = row.fontPx + 'px';
+          FormsWeb.rows[index] = row;
+        });
+      }
+      if (!upright) return {width: own.width, height: own.height, largest: 1, reserved: 0};
+      // Made for a phone, the portrait arrangement grows with the screen, up to half again its
+      // size, below whatever the page shows after it.
+      var reserved = 0;
+      for (var next = FormsWeb.host.nextElementSibling; next; next = next.nextElementSibling) {
+        var style = getComputedStyle(next);
+        if (style.display === 'none' || style.position === 'absolute' || style.position === 'fixed') continue;
+        reserved += next.getBoundingClientRect().height + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+      }
+      return {width: portrait.width, height: portrait.height, largest: 1.5, reserved: reserved};
     },
 
     // What a tap reaches of a button or a text box is never under 24 CSS pixels either way: where
@@ -276,6 +322,9 @@ mergeInto(LibraryManager.library, {
     FormsWeb.announcer = announcer;
     FormsWeb.controls = [];
     FormsWeb.rows = [];
+    FormsWeb.ownRows = [];
+    FormsWeb.portrait = null;
+    delete host.dataset.arrangement;
     FormsWeb.accessKeys = {};
     FormsWeb.fixedKeys = {};
     if (!FormsWeb.fitting) {
@@ -291,7 +340,7 @@ mergeInto(LibraryManager.library, {
   forms_web_add_control__deps: ['$FormsWeb'],
   forms_web_add_control: function(index, name, nameLength, kind, left, top, width, height, text,
                                   textLength, back, backLength, fore, foreLength, fontPx, bold,
-                                  centred, border, tabOrder, visible, maxLength, decimal, fixedKey) {
+                                  centred, border, tabOrder, visible, maxLength, entry, fixedKey) {
     var caption = FormsWeb.text(text, textLength);
     var element;
     if (kind === 1) {
@@ -301,8 +350,10 @@ mergeInto(LibraryManager.library, {
       element.spellcheck = false;
       element.autocomplete = 'off';
       if (maxLength > 0) element.maxLength = maxLength;
-      // A touch screen's keyboard for a number: digits and the decimal separator.
-      if (decimal) element.inputMode = 'decimal';
+      // A touch screen's keyboard for a number: digits and the decimal separator. A number that
+      // may take a sign gets the text keyboard, the only one with a minus on every phone (the
+      // iPhone's decimal pad has none), on which the digits are a tap away.
+      if (entry) element.inputMode = entry === 1 ? 'decimal' : 'text';
       element.addEventListener('input', function() { FormsWeb.postEdit(index, element.value); });
     } else if (kind === 2) {
       element = document.createElement('button');
@@ -352,7 +403,18 @@ mergeInto(LibraryManager.library, {
     FormsWeb.window.appendChild(element);
     FormsWeb.markFilled(element);
     FormsWeb.controls[index] = element;
-    FormsWeb.rows[index] = {left: left, top: top, width: width, height: height};
+    FormsWeb.rows[index] = {left: left, top: top, width: width, height: height, fontPx: fontPx};
+    FormsWeb.ownRows[index] = FormsWeb.rows[index];
+  },
+
+  forms_web_add_portrait__deps: ['$FormsWeb'],
+  forms_web_add_portrait: function(width, height) {
+    FormsWeb.portrait = {width: width, height: height, rows: []};
+  },
+
+  forms_web_place_in_portrait__deps: ['$FormsWeb'],
+  forms_web_place_in_portrait: function(index, left, top, width, height, fontPx) {
+    FormsWeb.portrait.rows[index] = {left: left, top: top, width: width, height: height, fontPx: fontPx};
   },
 
   forms_web_set_name__deps: ['$FormsWeb'],

@@ -79,6 +79,23 @@ std::vector<int> tabOrders(const Layout& layout) {
     return orders;
 }
 
+// Sends the page the arrangement for a tall screen, each control by its index in the layout.
+void addPortrait(const Layout& layout, const Arrangement& portrait) {
+    forms_web_add_portrait(toPixels(portrait.clientWidth), toPixels(portrait.clientHeight));
+    for (const Placement& placement : portrait.placements) {
+        const auto row = std::find_if(
+            layout.controls.begin(), layout.controls.end(),
+            [&](const ControlRow& control) { return control.name == placement.control; });
+        if (row == layout.controls.end()) {
+            throw std::logic_error("the portrait arrangement places a control the window lacks");
+        }
+        forms_web_place_in_portrait(static_cast<std::size_t>(row - layout.controls.begin()),
+                                    toPixels(placement.left), toPixels(placement.top),
+                                    toPixels(placement.width), toPixels(placement.height),
+                                    fontPixels(placement.font ? placement.font : row->font));
+    }
+}
+
 }  // namespace
 
 Runtime::Runtime(std::string_view hostId, const ClosingNotice& notice)
@@ -114,16 +131,19 @@ void Runtime::start(Form& form) {
         const ControlRow& row = layout.controls[i];
         const std::string rowBack = cssColour(row.back);
         const std::string rowFore = cssColour(row.fore);
-        forms_web_add_control(
-            i, row.name.data(), row.name.size(), static_cast<int>(row.kind), toPixels(row.left),
-            toPixels(row.top), toPixels(row.width), toPixels(row.height), row.text.data(),
-            row.text.size(), rowBack.data(), rowBack.size(), rowFore.data(), rowFore.size(),
-            fontPixels(row.font), row.font && row.font->bold, row.alignment == Alignment::Centre,
-            static_cast<int>(row.border), orders[i], row.visible, row.maxLength,
-            row.entry == TextEntry::Decimal,
-            std::toupper(static_cast<unsigned char>(row.fixedAccessKey)));
+        forms_web_add_control(i, row.name.data(), row.name.size(), static_cast<int>(row.kind),
+                              toPixels(row.left), toPixels(row.top), toPixels(row.width),
+                              toPixels(row.height), row.text.data(), row.text.size(),
+                              rowBack.data(), rowBack.size(), rowFore.data(), rowFore.size(),
+                              fontPixels(row.font), row.font && row.font->bold,
+                              row.alignment == Alignment::Centre, static_cast<int>(row.border),
+                              orders[i], row.visible, row.maxLength, static_cast<int>(row.entry),
+                              std::toupper(static_cast<unsigned char>(row.fixedAccessKey)));
     }
     describeWindow(layout);
+    if (layout.portrait) {
+        addPortrait(layout, *layout.portrait);
+    }
     writes_.clear();
     begin(form);
     if (!ended()) {

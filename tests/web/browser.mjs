@@ -15,6 +15,7 @@ const types = {
   '.woff2': 'font/woff2',
   '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
+  '.ico': 'image/vnd.microsoft.icon',
 };
 
 // Serves the files of one directory; resolves to {url, close, requests, replace}. Every request's

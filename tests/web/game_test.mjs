@@ -32,7 +32,15 @@ export function layoutTable() {
                text: m[7], back: paint(m[8]), visible: m[9] === 'shown'});
   }
   const client = text.match(/"Korvo", detail::teal, (\d+), (\d+),/);
-  return {rows, width: +client[1], height: +client[2], teal: colours.teal,
+  // The portrait arrangement: a place for each shown control, and its client size.
+  const placements = text.match(/portraitPlacements\{\{([^]*?)\}\};/)[1];
+  const places = {};
+  for (const m of placements.matchAll(/\{"(\w+)",\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+),/g)) {
+    places[m[1]] = {left: +m[2], top: +m[3], width: +m[4], height: +m[5]};
+  }
+  const portraitClient = text.match(/Arrangement portrait\{(\d+), (\d+),/);
+  const portrait = {width: +portraitClient[1], height: +portraitClient[2], places};
+  return {rows, width: +client[1], height: +client[2], teal: colours.teal, portrait,
           unitBoxLength: +text.match(/unitBoxLength = (\d+);/)[1],
           adviceGreen: colours.adviceGreen};
 }
@@ -55,7 +63,7 @@ function readPo(file) {
 
 // The words of one language of po/: say(english) gives the text the page should show, a text
 // with a figure included ("Time Left: 60 sec"); fill(english, figure) a text with its "%s" filled.
-function wordsOf(language) {
+export function wordsOf(language) {
   const entries = language ? readPo(`${poDir}${language}.po`) : readPo(`${poDir}korvo.pot`);
   const translation = new Map(entries.map((e) => [e.english, e.translation || e.english]));
   const fill = (english, figure) => (translation.get(english) ?? english).replace('%s', figure);
@@ -77,7 +85,7 @@ function wordsOf(language) {
 
 // The languages of po/LINGUAS, each as a browser names it with its likeliest region (ru-RU,
 // ar-EG), so that the page writes money in that region's currency.
-const pageLanguages = readFileSync(`${poDir}LINGUAS`, 'utf8').split('\n')
+export const pageLanguages = readFileSync(`${poDir}LINGUAS`, 'utf8').split('\n')
     .filter((line) => line && !line.startsWith('#')).map((po) => {
       const locale = new Intl.Locale(po.replace('_', '-')).maximize();
       return {tag: `${locale.language}-${locale.region}`, po};
@@ -103,7 +111,7 @@ export const waitText = (page, name, test, timeout = 3000) => page.waitForFuncti
     {timeout}, name, test.source);
 
 // From now on, window.korvoSpoken lists every saying of the page's polite live region.
-const listen = (page) => page.evaluate(() => {
+export const listen = (page) => page.evaluate(() => {
   const announcer = document.querySelector('.forms-web-announcer[aria-live="polite"]');
   window.korvoSpoken = [];
   new MutationObserver(() => window.korvoSpoken.push(announcer.textContent))
@@ -227,7 +235,7 @@ const introduction = 'Imagine an A.I. program advises you to buy or sell. You ch
 // Every text of the language measured where it stands, in the page's font: each is written into
 // its control as the runtime writes it, measured and taken out again. The time-left line is
 // tried at every count of a game, the spread line at its widest figures.
-async function everyTextFits(page, words, check, what) {
+export async function everyTextFits(page, words, check, what) {
   const cut = await textsCut(page, words);
   check.that(cut.tried > 60, `${what}: the texts are read from the catalog`, `${cut.tried} texts`);
   check.equal(cut.texts, [], `${what}: every text shows whole where it stands`);
@@ -509,7 +517,7 @@ async function aStorm(browser, url, stream, check) {
 const advises = (t) => / advised/.test(t);
 
 // The end is said as the stopped line and then the cash, and nothing of the frames after it.
-function checkTheEnd(spoken, cash, when, check) {
+export function checkTheEnd(spoken, cash, when, check) {
   const end = spoken.findIndex((t) => t.startsWith('Time Left: 0'));
   check.equal(spoken[end], `Time Left: 0. Cash Value Earned ${cash}`,
               `${when}: the stopped line, then the cash`);

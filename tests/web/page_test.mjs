@@ -1,16 +1,15 @@
-// The page as a web app (build/web): the window fitted to four viewports, from a phone held
-// either way up to a wide screen, and played by touch; the offline second visit and a new build
+// The page as a web app (build/web): the window fitted to four viewports, from a phone on its side
+// to a wide screen, and played by touch (a phone upright is phone_test.mjs's); the offline second visit and a new build
 // taking over; the manifest and its icons; the sentence the page shows when the game cannot run,
 // JavaScript off included.
 
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {openPage, serve} from './browser.mjs';
-import {Checks, layoutTable, textOf, theWindowIsTheTable, waitText} from './game_test.mjs';
+import {Checks, layoutTable, textOf, theWindowIsTheTable, waitText, wordsOf} from './game_test.mjs';
 
 const phone = {deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const viewports = [
-  {name: 'a phone upright', width: 375, height: 667, ...phone, shot: 'phone-portrait.png'},
   {name: 'a phone on its side', width: 667, height: 375, ...phone, isLandscape: true, shot: 'phone-landscape.png'},
   {name: 'a tablet', width: 768, height: 1024, deviceScaleFactor: 1},
   {name: 'a laptop', width: 1280, height: 720, deviceScaleFactor: 1},
@@ -54,14 +53,23 @@ async function fitsTheViewport(page, viewport, table, check) {
     });
   }), targets.map((r) => r.name));
   targets.forEach((row, i) => check.that(reached[i], `${what}: a tap reaches ${row.name} across 24 px around its centre`));
+  // How to play stands in a band the window leaves free.
+  const [rx, ry, rw, rh] = await page.$eval('#korvo-how-to-play > summary', (e) => {
+    const r = e.getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  check.that(rx >= 0 && ry >= 0 && rx + rw <= viewport.width && ry + rh <= viewport.height &&
+             (rx >= left + width || ry >= top + height), `${what}: how to play stands on the screen, off the window`,
+             `${[rx, ry, rw, rh]}`);
 }
 
-// A phone's game: taps on Start and Buy deal at once, the unit boxes ask for a number keyboard,
-// and a pinch still zooms the page.
+// A phone's game: taps on Start and Buy deal at once, the unit boxes ask for a keyboard with a
+// minus sign, and a pinch still zooms the page.
 async function playedByTouch(page, viewport, check) {
   const what = viewport.name;
-  check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.inputMode)), ['decimal', 'decimal'],
-              `${what}: the unit boxes ask for a keyboard of digits and a decimal separator`);
+  // A unit box takes a sign, which only the text keyboard offers on every phone.
+  check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.inputMode)), ['text', 'text'],
+              `${what}: the unit boxes ask for a keyboard with a minus sign`);
   // A control's own touch action is its ancestors' too, so the root's holds for every control.
   check.equal(await page.evaluate(() => getComputedStyle(document.documentElement).touchAction),
               'manipulation', `${what}: a tap does not wait for a second one`);
@@ -194,7 +202,8 @@ async function offlineTests(browser, pageDir, check) {
 }
 
 // The manifest parses without a word from Chromium, names the game, opens standalone in the
-// layout's colours, and its icons are the sizes it says; the favicon is the same icon.
+// layout's colours, and its icons are the sizes it says, the maskable one inside the mask's safe
+// zone; the favicon is the same icon, and /favicon.ico is there; each language has its own.
 async function manifestTests(browser, pageDir, table, check) {
   console.log('- the web app manifest and its icons');
   const server = await serve(pageDir);
@@ -211,6 +220,9 @@ async function manifestTests(browser, pageDir, table, check) {
               'the manifest\'s colours are the window\'s teal');
   const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
   check.equal(installabilityErrors, [], 'Chromium finds the page installable');
+  check.that(Boolean(manifest.id), 'the manifest names the app by an id');
+  const {appId} = await session.send('Page.getAppId');
+  check.equal(appId, server.url, 'the app\'s id is its start URL, wherever the page is served');
   const icons = [...(manifest.icons || []),
                  {src: await page.$eval('link[rel="icon"]', (l) => l.getAttribute('href')),
                   sizes: await page.$eval('link[rel="icon"]', (l) => l.getAttribute('sizes'))}];
@@ -222,15 +234,55 @@ async function manifestTests(browser, pageDir, table, check) {
       const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
       const context = canvas.getContext('2d');
       context.drawImage(bitmap, 0, 0);
+      const colour = (x, y) => {
+        const [r, g, b] = context.getImageData(x, y, 1, 1).data;
+        return `rgb(${r}, ${g}, ${b})`;
+      };
+      // What lies outside the middle 80 % circle, which a launcher's mask may cut away.
+      const outside = [];
+      for (const radius of [0.41, 0.45, 0.49]) {
+        for (let step = 0; step < 72; ++step) {
+          const angle = step * Math.PI / 36;
+          outside.push(colour(bitmap.width * (0.5 + radius * Math.cos(angle)), bitmap.height * (0.5 + radius * Math.sin(angle))));
+        }
+      }
       // The icon's body is the window's teal.
-      const [r, g, b] = context.getImageData(bitmap.width * 0.08, bitmap.height / 2, 1, 1).data;
-      return {size: `${bitmap.width}x${bitmap.height}`, body: `rgb(${r}, ${g}, ${b})`};
+      return {size: `${bitmap.width}x${bitmap.height}`, body: colour(bitmap.width * 0.08, bitmap.height / 2),
+              outside: [...new Set(outside)], middle: colour(bitmap.width / 2, bitmap.height * 0.36)};
     }, icon.src);
     check.equal(drawn && drawn.size, icon.sizes, `${icon.src} is ${icon.sizes} pixels`);
     check.equal(drawn && drawn.body, table.teal, `${icon.src} is the game's icon`);
+    if (icon.purpose === 'maskable') {
+      check.equal(drawn && drawn.outside, [table.teal], `${icon.src}: the icon lies whole inside the mask's safe zone`);
+      check.that(drawn && drawn.middle !== table.teal, `${icon.src}: the icon is drawn in the middle`, drawn && drawn.middle);
+    }
   }
-  check.that(icons.length === 3, 'icons at 192 and 512 px and a favicon', icons.map((i) => i.src));
+  check.equal(icons.map((i) => [i.sizes, i.purpose ?? 'any']),
+              [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable'], ['32x32', 'any']],
+              'icons at 192 and 512 px, a maskable one and a favicon');
+  // Browsers ask for /favicon.ico unbidden.
+  const favicon = await page.evaluate(async () => {
+    const response = await fetch('/favicon.ico');
+    if (!response.ok) return null;
+    const bitmap = await createImageBitmap(await response.blob());
+    return [bitmap.width, bitmap.height];
+  });
+  check.that(favicon !== null && favicon[0] === favicon[1] && favicon[0] >= 16, '/favicon.ico is a square icon', `${favicon}`);
   await page.close();
+  // The page links the manifest of the player's language, its description in the catalog's words.
+  for (const language of catalogLanguages) {
+    const tag = language.replace('_', '-');
+    const inLanguage = await openPage(browser, server.url, {languages: [tag]});
+    const words = await inLanguage.createCDPSession();
+    const translated = await words.send('Page.getAppManifest');
+    const parsed = JSON.parse(translated.data || '{}');
+    check.that(translated.url.endsWith(`manifest-${language}.webmanifest`) && translated.errors.length === 0,
+               `${tag}: the page links the manifest in its language`, translated.url);
+    check.equal([parsed.lang, parsed.description, parsed.id],
+                [tag, wordsOf(language).say(manifest.description), manifest.id],
+                `${tag}: the manifest describes the game in the language, as the same app`);
+    await inLanguage.close();
+  }
   server.close();
 }
 

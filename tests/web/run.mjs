@@ -7,6 +7,7 @@ import {mkdirSync} from 'node:fs';
 import {launch, serve} from './browser.mjs';
 import {gameTests} from './game_test.mjs';
 import {pageTests} from './page_test.mjs';
+import {phoneTests} from './phone_test.mjs';
 
 const [pageDir, contractDir, shotDir] = process.argv.slice(2);
 if (!pageDir || !contractDir || !shotDir) {
@@ -46,7 +47,9 @@ try {
   console.log('== the page: viewports, touch, offline, the manifest, failures');
   mkdirSync(shotDir, {recursive: true});
   const pagePassed = await pageTests(browser, pageDir, shotDir);
-  passed = contractPassed && gamePassed && pagePassed;
+  console.log('== the page on a phone held upright');
+  const phonePassed = await phoneTests(browser, pageDir, shotDir);
+  passed = contractPassed && gamePassed && pagePassed && phonePassed;
 } finally {
   await browser.close();
 }
