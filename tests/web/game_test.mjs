@@ -391,7 +391,9 @@ async function aGame(page, table, check) {
   const session = await page.createCDPSession();
   const {nodes} = await session.send('Accessibility.getFullAXTree');
   await session.detach();
-  const named = nodes.filter((n) => !n.ignored && n.role?.value === 'group').map((n) => n.name?.value);
+  // The page's how-to-play disclosure is a group too, with no name of its own.
+  const named = nodes.filter((n) => !n.ignored && n.role?.value === 'group' && n.name?.value)
+      .map((n) => n.name.value);
   const shownNow = await Promise.all(['lblAskPrice', 'lblBidPrice'].map((n) => textOf(page, n)));
   check.equal(named.slice(0, 2), [`Asking Price ${shownNow[0]}`, `Bidding Price ${shownNow[1]}`],
               'each price is named with its caption');

@@ -217,7 +217,7 @@ async function howToPlay(browser, url, english, language, check) {
   check.equal(shown.texts, english.map((text) => words.say(text)), `${what} is in the catalog's words`);
   if (language.po) check.that(shown.texts.every((text, i) => text !== english[i]), `${what} is translated`);
   check.equal(shown.lang.split('-')[0], language.tag.split('-')[0], `${what} is marked in its language`);
-  check.that(shown.keys.every((key) => shown.texts.some((text) => text.includes(key))),
+  check.that(shown.keys.flatMap((keys) => keys.split(' ')).every((key) => shown.texts.some((text) => text.includes(key))),
              `${what} names the window's access keys`, `${shown.keys}`);
   const [x, y, w, h] = shown.summary;
   check.that(y >= shown.windowBottom && x >= 0 && x + w <= phones[1].width && y + h <= phones[1].height,
