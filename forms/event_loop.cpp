@@ -122,12 +122,22 @@ void EventLoop::postClick(ControlId button) {
         layout_->controls[button.index].kind != ControlKind::Button) {
         throw std::invalid_argument("a click goes to a button");
     }
-    if (clicksWaiting_[button.index] >= pressesWaitingAtMost) {
-        ++mergedPresses_;
+    if (pressMerges(button)) {
         return;
     }
     ++clicksWaiting_[button.index];
     enqueue(Posted::Kind::Click, button.index, {});
+}
+
+bool EventLoop::pressMerges(ControlId button) {
+    if (!accepting() || button.index >= clicksWaiting_.size()) {
+        return false;
+    }
+    if (clicksWaiting_[button.index] >= pressesWaitingAtMost) {
+        ++mergedPresses_;
+        return true;
+    }
+    return false;
 }
 
 void EventLoop::postEdit(ControlId textBox, std::string_view text) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 #include "forms/qt/accessible_interfaces.h"
 #include "forms/qt/command_button.h"
@@ -143,7 +144,9 @@ QWidget* FormWindow::createTextBox(ControlId id, const ControlRow& controlRow) {
 }
 
 QWidget* FormWindow::createButton(ControlId id, const ControlRow& controlRow) {
-    auto* button = new CommandButton(this, [this, id] { emit accessKeyPressed(id); });
+    auto* button = new CommandButton(
+        this, [this, id] { emit accessKeyPressed(id); },
+        [this, id] { return pressMerges_ && pressMerges_(id); });
     button->setColours(resolvePaint(controlRow.back), resolvePaint(controlRow.fore));
     button->setText(toQString(controlRow.text));
     connect(button, &QAbstractButton::clicked, this, [this, id] { emit clicked(id); });
@@ -248,6 +251,10 @@ bool FormWindow::nativeEventFilter(const QByteArray& eventType, void* message, q
         emit closing();
     }
     return false;
+}
+
+void FormWindow::setPressMerges(std::function<bool(ControlId)> pressMerges) {
+    pressMerges_ = std::move(pressMerges);
 }
 
 void FormWindow::timerSwitched(TimerId id) {

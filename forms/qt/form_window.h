@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     void setInputProblem(ControlId textBox, const QString& reason);
     // The runtime started or stopped one of the table's timers; what is spoken follows some.
     void timerSwitched(TimerId id);
+    // Asked as a press of the mouse reaches a button: true drops the press and its release.
+    void setPressMerges(std::function<bool(ControlId)> pressMerges);
 
 signals:
     // A click by the mouse, or by assistive technology.
@@ -58,6 +61,7 @@ private:
     std::vector<QWidget*> controlsInTabOrder() const;
 
     const Layout& layout_;
+    std::function<bool(ControlId)> pressMerges_;
     QColor back_;
     std::vector<QWidget*> controls_;
     std::optional<AccessibleTexts> accessibleTexts_;

@@ -60,6 +60,7 @@ void Runtime::start(Form& form) {
         postEdit(textBox, window_->controlText(textBox).toStdString());
     });
     QObject::connect(window, &FormWindow::closing, window, [this] { windowGone(); });
+    window->setPressMerges([this](ControlId button) { return pressMerges(button); });
     QObject::connect(window, &FormWindow::firstPainted, window, [this] { giveIconWhenIdle(); });
 
     serving_ = true;
