@@ -16,8 +16,9 @@
 // Alternatives separated by | are taken by turns, one each time the action comes round:
 // key:alt+s|alt+b, type:12|7; actions written alike in several slots share one turn.
 //
-// Prints one line at the end: "delivered CLICKS clicks KEYS keys in MS ms: RATE cycles a second
-// (ASKED asked), at most LATE ms behind the schedule", ASKED being max for --rate max.
+// Prints one line at the end: "delivered CLICKS clicks and KEYS keys in MS ms, RATE rounds of its
+// slots a second (ASKED asked), at most LATE ms behind its schedule", ASKED being max for --rate
+// max.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -310,8 +311,9 @@ int main(int argc, char** argv) {
         std::snprintf(asked, sizeof asked, "%g", rate);
     }
     std::printf(
-        "delivered %lld clicks %lld keys in %lld ms: %.0f cycles a second (%s asked), at most %lld "
-        "ms behind the schedule\n",
+        "delivered %lld clicks and %lld keys in %lld ms, %.0f rounds of its slots a second (%s "
+        "asked), "
+        "at most %lld ms behind its schedule\n",
         sender.clicks, sender.keys, tookMs, delivered, asked, latestNs / 1000000LL);
     XCloseDisplay(display);
     return 0;
