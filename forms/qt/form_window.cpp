@@ -246,11 +246,43 @@ bool FormWindow::nativeEventFilter(const QByteArray& eventType, void* message, q
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     constexpr std::uint8_t sentEventBit = 0x80;
-    if ((event->response_type & ~sentEventBit) == XCB_DESTROY_NOTIFY && internalWinId() != 0 &&
+    const std::uint8_t type = event->response_type & ~sentEventBit;
+    if (type == XCB_DESTROY_NOTIFY && internalWinId() != 0 &&
         static_cast<const xcb_destroy_notify_event_t*>(message)->window == internalWinId()) {
         emit closing();
     }
+    if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE) {
+        return dropsButton(*static_cast<const xcb_button_press_event_t*>(message));
+    }
     return false;
+}
+
+bool FormWindow::dropsButton(const xcb_button_press_event_t& event) {
+    // A click stream as fast as the X server sends it costs Qt tens of microseconds an event
+    // before a button sees it, more than the stream leaves. A press that merges is dropped here,
+    // as it comes off the connection, with its release; CommandButton drops those that come
+    // another way.
+    if (event.detail != XCB_BUTTON_INDEX_1 || internalWinId() == 0 ||
+        event.event != internalWinId() || !pressMerges_) {
+        return false;
+    }
+    if ((event.response_type & 0x7F) == XCB_BUTTON_RELEASE) {
+        return std::exchange(releaseDropped_, false);
+    }
+    releaseDropped_ = false;
+    const qreal scale = devicePixelRatioF();
+    QWidget* under = childAt(
+        QPoint(static_cast<int>(event.event_x / scale), static_cast<int>(event.event_y / scale)));
+    const auto found = std::find(controls_.begin(), controls_.end(), under);
+    if (found == controls_.end() ||
+        layout_.controls[static_cast<std::size_t>(found - controls_.begin())].kind !=
+            ControlKind::Button ||
+        !under->isEnabled() ||
+        !pressMerges_(ControlId{static_cast<std::size_t>(found - controls_.begin())})) {
+        return false;
+    }
+    releaseDropped_ = true;
+    return true;
 }
 
 void FormWindow::setPressMerges(std::function<bool(ControlId)> pressMerges) {

@@ -9,6 +9,8 @@
 #include "forms/layout.h"
 #include "forms/qt/accessible_texts.h"
 
+struct xcb_button_press_event_t;
+
 namespace forms::qt {
 
 // The top-level window built from a layout table: every control as a child widget stacked in
@@ -59,6 +61,9 @@ private:
     QWidget* createButton(ControlId id, const ControlRow& row);
     QWidget* createShape(const ControlRow& row);
     std::vector<QWidget*> controlsInTabOrder() const;
+    // A press of the left button on a button, or its release, read off the X connection: true
+    // drops it (see setPressMerges).
+    bool dropsButton(const xcb_button_press_event_t& event);
 
     const Layout& layout_;
     std::function<bool(ControlId)> pressMerges_;
@@ -66,6 +71,7 @@ private:
     std::vector<QWidget*> controls_;
     std::optional<AccessibleTexts> accessibleTexts_;
     bool painted_ = false;
+    bool releaseDropped_ = false;  // the press before it merged
 };
 
 }  // namespace forms::qt
