@@ -129,9 +129,13 @@ void EventLoop::postClick(ControlId button) {
     enqueue(Posted::Kind::Click, button.index, {});
 }
 
-bool EventLoop::pressMerges(ControlId button) {
+bool EventLoop::pressMerges(ControlId button, std::size_t ahead) {
     if (!accepting() || button.index >= clicksWaiting_.size()) {
         return false;
+    }
+    if (ahead > 0 && clicksWaiting_[button.index] + ahead >= pressesWaitingAtMost) {
+        ++mergedPresses_;
+        return true;
     }
     if (clicksWaiting_[button.index] >= pressesWaitingAtMost) {
         ++mergedPresses_;

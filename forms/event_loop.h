@@ -100,7 +100,8 @@ public:
     // A press of the button that the platform holds and has not delivered yet: true, counted as
     // merged, if it merges into the two presses already waiting, so that the platform may drop it
     // before it spends anything on it (a pressed look painted for a click that never runs).
-    bool pressMerges(ControlId button);
+    // ahead counts the presses of that button that the platform holds before it and will deliver.
+    bool pressMerges(ControlId button, std::size_t ahead = 0);
     void postEdit(ControlId textBox, std::string_view text);
     void postClose();
     // The window is gone (closed or destroyed): the program ends at once.

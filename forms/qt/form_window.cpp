@@ -4,10 +4,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "forms/qt/accessible_interfaces.h"
@@ -17,6 +20,32 @@
 #include "forms/qt/text_box.h"
 
 namespace forms::qt {
+
+namespace {
+
+// XInput 2's button events as they come off the connection (XIDeviceEvent's leading fields);
+// libxcb's own header for the extension is not needed for these few.
+struct XiButtonEvent {
+    std::uint8_t responseType;
+    std::uint8_t extension;
+    std::uint16_t sequence;
+    std::uint32_t length;
+    std::uint16_t eventType;
+    std::uint16_t deviceId;
+    std::uint32_t time;
+    std::uint32_t detail;
+    std::uint32_t root;
+    std::uint32_t event;
+    std::uint32_t child;
+    std::int32_t rootX;  // 16.16 fixed point, as the rest
+    std::int32_t rootY;
+    std::int32_t eventX;
+    std::int32_t eventY;
+};
+constexpr std::uint16_t xiButtonPress = 4;
+constexpr std::uint16_t xiButtonRelease = 5;
+
+}  // namespace
 
 namespace {
 
@@ -46,6 +75,7 @@ FormWindow::FormWindow(const Layout& layout)
     setFixedSize(twipsToPixels(layout.clientWidth), twipsToPixels(layout.clientHeight));
 
     controls_.reserve(layout.controls.size());
+    pressesPassed_.assign(layout.controls.size(), 0);
     for (std::size_t index = 0; index < layout.controls.size(); ++index) {
         controls_.push_back(createControl(ControlId{index}));
     }
@@ -55,6 +85,7 @@ FormWindow::FormWindow(const Layout& layout)
     }
     accessibleTexts_.emplace(this, layout, controls_, back_);
     QCoreApplication::instance()->installNativeEventFilter(this);
+    xinputOpcode_ = xinputOpcode();
 }
 
 QWidget* FormWindow::control(ControlId id) const {
@@ -146,7 +177,13 @@ QWidget* FormWindow::createTextBox(ControlId id, const ControlRow& controlRow) {
 QWidget* FormWindow::createButton(ControlId id, const ControlRow& controlRow) {
     auto* button = new CommandButton(
         this, [this, id] { emit accessKeyPressed(id); },
-        [this, id] { return pressMerges_ && pressMerges_(id); });
+        [this, id] {
+            // The press that the X connection let through has arrived.
+            if (pressesPassed_[id.index] > 0) {
+                --pressesPassed_[id.index];
+            }
+            return pressMerges_ && pressMerges_(id, 0);
+        });
     button->setColours(resolvePaint(controlRow.back), resolvePaint(controlRow.fore));
     button->setText(toQString(controlRow.text));
     connect(button, &QAbstractButton::clicked, this, [this, id] { emit clicked(id); });
@@ -252,41 +289,74 @@ bool FormWindow::nativeEventFilter(const QByteArray& eventType, void* message, q
         emit closing();
     }
     if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE) {
-        return dropsButton(*static_cast<const xcb_button_press_event_t*>(message));
+        const auto& button = *static_cast<const xcb_button_press_event_t*>(message);
+        return dropsButton(type == XCB_BUTTON_PRESS, button.detail, button.event,
+                           QPointF(button.event_x, button.event_y));
+    }
+    if (type == XCB_GE_GENERIC && xinputOpcode_ != 0 &&
+        static_cast<const xcb_ge_generic_event_t*>(message)->extension == xinputOpcode_) {
+        const auto& button = *static_cast<const XiButtonEvent*>(message);
+        if (button.eventType == xiButtonPress || button.eventType == xiButtonRelease) {
+            return dropsButton(button.eventType == xiButtonPress, button.detail, button.event,
+                               QPointF(button.eventX / 65536.0, button.eventY / 65536.0));
+        }
     }
     return false;
 }
 
-bool FormWindow::dropsButton(const xcb_button_press_event_t& event) {
+std::uint8_t FormWindow::xinputOpcode() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr) {
+        return 0;
+    }
+    xcb_connection_t* connection = x11->connection();
+    constexpr std::string_view name = "XInputExtension";
+    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+        connection,
+        xcb_query_extension(connection, static_cast<std::uint16_t>(name.size()), name.data()),
+        nullptr);
+    const std::uint8_t opcode = reply != nullptr && reply->present ? reply->major_opcode : 0;
+    std::free(reply);
+    return opcode;
+}
+
+bool FormWindow::dropsButton(bool press, std::uint32_t button, std::uint32_t window,
+                             QPointF where) {
     // A click stream as fast as the X server sends it costs Qt tens of microseconds an event
-    // before a button sees it, more than the stream leaves. A press that merges is dropped here,
-    // as it comes off the connection, with its release; CommandButton drops those that come
-    // another way.
-    if (event.detail != XCB_BUTTON_INDEX_1 || internalWinId() == 0 ||
-        event.event != internalWinId() || !pressMerges_) {
+    // before a button sees it (more under the sanitizers), more than the stream leaves. A press
+    // that merges is dropped here, as it comes off the connection, with its release;
+    // CommandButton drops those that come another way.
+    if (button != XCB_BUTTON_INDEX_1 || internalWinId() == 0 || window != internalWinId() ||
+        !pressMerges_) {
         return false;
     }
-    if ((event.response_type & 0x7F) == XCB_BUTTON_RELEASE) {
+    if (!press) {
         return std::exchange(releaseDropped_, false);
     }
     releaseDropped_ = false;
-    const qreal scale = devicePixelRatioF();
-    QWidget* under = childAt(
-        QPoint(static_cast<int>(event.event_x / scale), static_cast<int>(event.event_y / scale)));
+    QWidget* under = childAt((where / devicePixelRatioF()).toPoint());
     const auto found = std::find(controls_.begin(), controls_.end(), under);
     if (found == controls_.end() ||
         layout_.controls[static_cast<std::size_t>(found - controls_.begin())].kind !=
             ControlKind::Button ||
         !under->isEnabled() ||
-        !pressMerges_(ControlId{static_cast<std::size_t>(found - controls_.begin())})) {
+        !pressMerges_(ControlId{static_cast<std::size_t>(found - controls_.begin())},
+                      pressesPassed_[static_cast<std::size_t>(found - controls_.begin())])) {
+        if (found != controls_.end()) {
+            ++pressesPassed_[static_cast<std::size_t>(found - controls_.begin())];
+        }
         return false;
     }
     releaseDropped_ = true;
     return true;
 }
 
-void FormWindow::setPressMerges(std::function<bool(ControlId)> pressMerges) {
+void FormWindow::setPressMerges(std::function<bool(ControlId, std::size_t)> pressMerges) {
     pressMerges_ = std::move(pressMerges);
+}
+
+void FormWindow::inputTakenIn() {
+    std::fill(pressesPassed_.begin(), pressesPassed_.end(), 0);
 }
 
 void FormWindow::timerSwitched(TimerId id) {
