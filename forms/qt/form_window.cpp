@@ -305,8 +305,11 @@ bool FormWindow::nativeEventFilter(const QByteArray& eventType, void* message, q
 }
 
 std::uint8_t FormWindow::xinputOpcode() {
+    // Only the xcb platform reads events off the X connection; another (offscreen) may still
+    // offer the interface, without a connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
+        x11->connection() == nullptr) {
         return 0;
     }
     xcb_connection_t* connection = x11->connection();
