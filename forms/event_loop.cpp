@@ -124,12 +124,26 @@ void EventLoop::postClick(ControlId button) {
         layout_->controls[button.index].kind != ControlKind::Button) {
         throw std::invalid_argument("a click goes to a button");
     }
-    if (clicksWaiting_[button.index] >= pressesWaitingAtMost) {
-        ++mergedPresses_;
+    if (pressMerges(button)) {
         return;
     }
     ++clicksWaiting_[button.index];
     enqueue(Posted::Kind::Click, button.index, {});
+}
+
+bool EventLoop::pressMerges(ControlId button, std::size_t ahead) {
+    if (!accepting() || button.index >= clicksWaiting_.size()) {
+        return false;
+    }
+    if (ahead > 0 && clicksWaiting_[button.index] + ahead >= pressesWaitingAtMost) {
+        ++mergedPresses_;
+        return true;
+    }
+    if (clicksWaiting_[button.index] >= pressesWaitingAtMost) {
+        ++mergedPresses_;
+        return true;
+    }
+    return false;
 }
 
 void EventLoop::postEdit(ControlId textBox, std::string_view text) {

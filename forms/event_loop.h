@@ -101,6 +101,11 @@ public:
     // The player's events. A click goes to a button, an edit to a text box (else
     // std::invalid_argument); before start and after the end they do nothing.
     void postClick(ControlId button);
+    // A press of the button that the platform holds and has not delivered yet: true, counted as
+    // merged, if it merges into the two presses already waiting, so that the platform may drop it
+    // before it spends anything on it (a pressed look painted for a click that never runs).
+    // ahead counts the presses of that button that the platform holds before it and will deliver.
+    bool pressMerges(ControlId button, std::size_t ahead = 0);
     void postEdit(ControlId textBox, std::string_view text);
     void postClose();
     // The window is gone (closed or destroyed): the program ends at once.

@@ -1,14 +1,18 @@
 #include "forms/qt/command_button.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QShortcutEvent>
 #include <utility>
 
 namespace forms::qt {
 
-CommandButton::CommandButton(QWidget* parent, std::function<void()> accessKeyPressed)
-    : QPushButton(parent), accessKeyPressed_(std::move(accessKeyPressed)) {}
+CommandButton::CommandButton(QWidget* parent, std::function<void()> accessKeyPressed,
+                             std::function<bool()> pressMerges)
+    : QPushButton(parent),
+      accessKeyPressed_(std::move(accessKeyPressed)),
+      pressMerges_(std::move(pressMerges)) {}
 
 void CommandButton::setColours(std::optional<QColor> back, std::optional<QColor> fore) {
     if (!back) {
@@ -70,6 +74,29 @@ bool CommandButton::event(QEvent* event) {
         return true;
     }
     return QPushButton::event(event);
+}
+
+void CommandButton::mousePressEvent(QMouseEvent* event) {
+    // Qt paints the pressed look at once, a round trip to the X server, and a stream of clicks
+    // faster than those would hold the loop inside one take-in of input for as long as it lasts.
+    // A press that merges never runs its click, so it is dropped before any of that; a double
+    // click's second press comes here too.
+    if (event->button() == Qt::LeftButton && pressMerges_()) {
+        pressDropped_ = true;
+        event->accept();
+        return;
+    }
+    pressDropped_ = false;
+    QPushButton::mousePressEvent(event);
+}
+
+void CommandButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && pressDropped_) {
+        pressDropped_ = false;
+        event->accept();
+        return;
+    }
+    QPushButton::mouseReleaseEvent(event);
 }
 
 }  // namespace forms::qt

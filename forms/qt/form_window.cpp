@@ -4,10 +4,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
 
 #include "forms/qt/accessible_interfaces.h"
 #include "forms/qt/command_button.h"
@@ -16,6 +20,32 @@
 #include "forms/qt/text_box.h"
 
 namespace forms::qt {
+
+namespace {
+
+// XInput 2's button events as they come off the connection (XIDeviceEvent's leading fields);
+// libxcb's own header for the extension is not needed for these few.
+struct XiButtonEvent {
+    std::uint8_t responseType;
+    std::uint8_t extension;
+    std::uint16_t sequence;
+    std::uint32_t length;
+    std::uint16_t eventType;
+    std::uint16_t deviceId;
+    std::uint32_t time;
+    std::uint32_t detail;
+    std::uint32_t root;
+    std::uint32_t event;
+    std::uint32_t child;
+    std::int32_t rootX;  // 16.16 fixed point, as the rest
+    std::int32_t rootY;
+    std::int32_t eventX;
+    std::int32_t eventY;
+};
+constexpr std::uint16_t xiButtonPress = 4;
+constexpr std::uint16_t xiButtonRelease = 5;
+
+}  // namespace
 
 namespace {
 
@@ -47,6 +77,7 @@ FormWindow::FormWindow(const Layout& layout)
     setLayoutDirection(layout.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
 
     controls_.reserve(layout.controls.size());
+    pressesPassed_.assign(layout.controls.size(), 0);
     for (std::size_t index = 0; index < layout.controls.size(); ++index) {
         controls_.push_back(createControl(ControlId{index}));
     }
@@ -56,6 +87,7 @@ FormWindow::FormWindow(const Layout& layout)
     }
     accessibleTexts_.emplace(this, layout, controls_);
     QCoreApplication::instance()->installNativeEventFilter(this);
+    xinputOpcode_ = xinputOpcode();
 }
 
 QWidget* FormWindow::control(ControlId id) const {
@@ -145,7 +177,15 @@ QWidget* FormWindow::createTextBox(ControlId id, const ControlRow& controlRow) {
 }
 
 QWidget* FormWindow::createButton(ControlId id, const ControlRow& controlRow) {
-    auto* button = new CommandButton(this, [this, id] { emit accessKeyPressed(id); });
+    auto* button = new CommandButton(
+        this, [this, id] { emit accessKeyPressed(id); },
+        [this, id] {
+            // The press that the X connection let through has arrived.
+            if (pressesPassed_[id.index] > 0) {
+                --pressesPassed_[id.index];
+            }
+            return pressMerges_ && pressMerges_(id, 0);
+        });
     button->setColours(resolvePaint(controlRow.back), resolvePaint(controlRow.fore));
     button->setCaption(toQString(controlRow.text));
     button->setFixedAccessKey(controlRow.fixedAccessKey);
@@ -244,11 +284,83 @@ bool FormWindow::nativeEventFilter(const QByteArray& eventType, void* message, q
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     constexpr std::uint8_t sentEventBit = 0x80;
-    if ((event->response_type & ~sentEventBit) == XCB_DESTROY_NOTIFY && internalWinId() != 0 &&
+    const std::uint8_t type = event->response_type & ~sentEventBit;
+    if (type == XCB_DESTROY_NOTIFY && internalWinId() != 0 &&
         static_cast<const xcb_destroy_notify_event_t*>(message)->window == internalWinId()) {
         emit closing();
     }
+    if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE) {
+        const auto& button = *static_cast<const xcb_button_press_event_t*>(message);
+        return dropsButton(type == XCB_BUTTON_PRESS, button.detail, button.event,
+                           QPointF(button.event_x, button.event_y));
+    }
+    if (type == XCB_GE_GENERIC && xinputOpcode_ != 0 &&
+        static_cast<const xcb_ge_generic_event_t*>(message)->extension == xinputOpcode_) {
+        const auto& button = *static_cast<const XiButtonEvent*>(message);
+        if (button.eventType == xiButtonPress || button.eventType == xiButtonRelease) {
+            return dropsButton(button.eventType == xiButtonPress, button.detail, button.event,
+                               QPointF(button.eventX / 65536.0, button.eventY / 65536.0));
+        }
+    }
     return false;
+}
+
+std::uint8_t FormWindow::xinputOpcode() {
+    // Only the xcb platform reads events off the X connection; another (offscreen) may still
+    // offer the interface, without a connection.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
+        x11->connection() == nullptr) {
+        return 0;
+    }
+    xcb_connection_t* connection = x11->connection();
+    constexpr std::string_view name = "XInputExtension";
+    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+        connection,
+        xcb_query_extension(connection, static_cast<std::uint16_t>(name.size()), name.data()),
+        nullptr);
+    const std::uint8_t opcode = reply != nullptr && reply->present ? reply->major_opcode : 0;
+    std::free(reply);
+    return opcode;
+}
+
+bool FormWindow::dropsButton(bool press, std::uint32_t button, std::uint32_t window,
+                             QPointF where) {
+    // A click stream as fast as the X server sends it costs Qt tens of microseconds an event
+    // before a button sees it (more under the sanitizers), more than the stream leaves. A press
+    // that merges is dropped here, as it comes off the connection, with its release;
+    // CommandButton drops those that come another way.
+    if (button != XCB_BUTTON_INDEX_1 || internalWinId() == 0 || window != internalWinId() ||
+        !pressMerges_) {
+        return false;
+    }
+    if (!press) {
+        return std::exchange(releaseDropped_, false);
+    }
+    releaseDropped_ = false;
+    QWidget* under = childAt((where / devicePixelRatioF()).toPoint());
+    const auto found = std::find(controls_.begin(), controls_.end(), under);
+    if (found == controls_.end() ||
+        layout_.controls[static_cast<std::size_t>(found - controls_.begin())].kind !=
+            ControlKind::Button ||
+        !under->isEnabled() ||
+        !pressMerges_(ControlId{static_cast<std::size_t>(found - controls_.begin())},
+                      pressesPassed_[static_cast<std::size_t>(found - controls_.begin())])) {
+        if (found != controls_.end()) {
+            ++pressesPassed_[static_cast<std::size_t>(found - controls_.begin())];
+        }
+        return false;
+    }
+    releaseDropped_ = true;
+    return true;
+}
+
+void FormWindow::setPressMerges(std::function<bool(ControlId, std::size_t)> pressMerges) {
+    pressMerges_ = std::move(pressMerges);
+}
+
+void FormWindow::inputTakenIn() {
+    std::fill(pressesPassed_.begin(), pressesPassed_.end(), 0);
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {

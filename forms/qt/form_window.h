@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QPointF>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,6 +32,12 @@ public:
     void setControlText(ControlId id, const QString& text);
     void setControlBackColour(ControlId id, BgrColour colour);
     void setInputProblem(ControlId textBox, const QString& reason);
+    // Asked as a press of the mouse reaches a button, and as it comes off the X connection with
+    // the presses of that button let through there and not yet arrived: true drops the press and
+    // its release.
+    void setPressMerges(std::function<bool(ControlId, std::size_t)> pressMerges);
+    // Qt has delivered all it took off the connection: no press let through is still on its way.
+    void inputTakenIn();
 
 signals:
     // A click by the mouse, or by assistive technology.
@@ -54,12 +63,22 @@ private:
     QWidget* createButton(ControlId id, const ControlRow& row);
     QWidget* createShape(const ControlRow& row);
     std::vector<QWidget*> controlsInTabOrder() const;
+    // A press of the left button on a button, or its release, read off the X connection (as a
+    // core event or as XInput 2's, which Qt selects where the server has it): true drops it (see
+    // setPressMerges). where is in the window's device pixels.
+    bool dropsButton(bool press, std::uint32_t button, std::uint32_t window, QPointF where);
+    // The major opcode of the XInput extension on the window's connection; 0 without one.
+    static std::uint8_t xinputOpcode();
 
     const Layout& layout_;
+    std::function<bool(ControlId, std::size_t)> pressMerges_;
+    std::vector<std::size_t> pressesPassed_;  // of each control, since the last take-in
     QColor back_;
     std::vector<QWidget*> controls_;
     std::optional<AccessibleTexts> accessibleTexts_;
     bool painted_ = false;
+    bool releaseDropped_ = false;  // the press before it merged
+    std::uint8_t xinputOpcode_ = 0;
 };
 
 }  // namespace forms::qt

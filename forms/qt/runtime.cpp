@@ -62,6 +62,8 @@ void Runtime::start(Form& form) {
         postEdit(textBox, window_->controlText(textBox).toStdString());
     });
     QObject::connect(window, &FormWindow::closing, window, [this] { windowGone(); });
+    window->setPressMerges(
+        [this](ControlId button, std::size_t ahead) { return pressMerges(button, ahead); });
     QObject::connect(window, &FormWindow::firstPainted, window, [this] { giveIconWhenIdle(); });
 
     serving_ = true;
@@ -91,6 +93,9 @@ EventLoop::Instant Runtime::clockNow() const {
 
 void Runtime::takeIn() {
     QCoreApplication::processEvents();
+    if (window_) {
+        window_->inputTakenIn();
+    }
 }
 
 void Runtime::sleep(std::chrono::milliseconds duration) {

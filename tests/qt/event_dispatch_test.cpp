@@ -140,6 +140,48 @@ TEST_F(EventDispatchTest,
     EXPECT_GT(paintsBeforeGo, paintsAtTheWrite) << "not painted before the next handler";
 }
 
+TEST_F(EventDispatchTest, AMousePressThatMergesIsDroppedBeforeTheButtonGoesDown) {
+    struct Case {
+        const char* what;
+        int waiting;    // presses of Go posted before the mouse's
+        bool goesDown;  // the mouse's press shows the pressed look
+        long mergedByMouse;
+    };
+    const std::vector<Case> cases = {
+        {"one press waits: the mouse's joins it", 1, true, 0},
+        {"two presses wait: the mouse's merges into them", 2, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.start(form);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.window()));
+        QAbstractButton* go = button(toy::control::go);
+        bool wentDown = false;
+        std::size_t mergedBefore = 0;
+        int runs = 0;
+        form.onClick[toy::control::go.index] = [&] {
+            if (runs++ > 0) {
+                return;
+            }
+            for (int i = 0; i < c.waiting; ++i) {
+                app.postClick(toy::control::go);
+            }
+            mergedBefore = app.mergedPresses();
+            QTest::mousePress(go, Qt::LeftButton);
+            wentDown = go->isDown();
+            QTest::mouseRelease(go, Qt::LeftButton);
+        };
+        go->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(wentDown, c.goesDown);
+        EXPECT_FALSE(go->isDown());
+        EXPECT_EQ(app.mergedPresses() - mergedBefore, c.mergedByMouse);
+        EXPECT_EQ(runs, 1 + std::min(c.waiting + (c.goesDown ? 1 : 0), 2));
+    }
+}
+
 // Lets Qt's own loop wait for work once, as it does between a player's events.
 void waitInQtsLoop() {
     QEventLoop loop;
