@@ -15,6 +15,7 @@ mergeInto(LibraryManager.library, {
     controls: [],
     rows: [],
     fitting: false,
+    zoomIsStandard: null,
     accessKeys: {},
     wake: null,
     // One channel for every wait of 0: a new one each time would cost the page a pipe a task.
@@ -140,14 +141,47 @@ mergeInto(LibraryManager.library, {
       if (!element) return;
       var margin = 8;
       var viewport = document.documentElement;
-      var scale = Math.min(1, (viewport.clientWidth - 2 * margin) / FormsWeb.windowSize.width,
-                           (viewport.clientHeight - 2 * margin) / FormsWeb.windowSize.height);
+      // Measured with the window out of the layout: an unfitted window that overflows would
+      // bring the classic scroll bars of a desktop browser, which narrow the viewport measured and
+      // then go, leaving the window fitted to a viewport that is not there.
+      element.style.display = 'none';
+      var room = {width: viewport.clientWidth, height: viewport.clientHeight};
+      element.style.display = '';
+      var scale = Math.min(1, (room.width - 2 * margin) / FormsWeb.windowSize.width,
+                           (room.height - 2 * margin) / FormsWeb.windowSize.height);
       // A viewport with no room at all (a hidden frame) still leaves a window one can zoom into.
       scale = Math.max(scale, 0.1);
-      element.style.zoom = String(scale);
+      if (FormsWeb.zoomScalesBoxes()) {
+        element.style.zoom = String(scale);
+      } else {
+        // Scaled as drawn, and its box in the page shrunk to the scaled size by its margins.
+        var size = FormsWeb.windowSize;
+        element.style.transformOrigin = '0 0';
+        element.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
+        element.style.marginRight = (scale - 1) * size.width + 'px';
+        element.style.marginBottom = (scale - 1) * size.height + 'px';
+      }
       FormsWeb.controls.forEach(function(control, index) {
         FormsWeb.reachOut(control, FormsWeb.rows[index], scale);
       });
+    },
+
+    // Whether the engine's zoom is the standard one, which scales the boxes that the page reads
+    // with the drawing: then the browser lays the window out at its scale and its text stays
+    // sharp. WebKit's zoom gives the boxes of what it zooms in their own units and spaces the
+    // letters of its text unevenly; there the window is scaled by a transform instead.
+    zoomScalesBoxes: function() {
+      if (FormsWeb.zoomIsStandard === null) {
+        var zoomed = document.createElement('div');
+        zoomed.style.cssText = 'position: absolute; visibility: hidden; zoom: 2;';
+        var probe = document.createElement('div');
+        probe.style.width = '10px';
+        zoomed.appendChild(probe);
+        document.body.appendChild(zoomed);
+        FormsWeb.zoomIsStandard = probe.getBoundingClientRect().width === 20;
+        zoomed.remove();
+      }
+      return FormsWeb.zoomIsStandard;
     },
 
     // What a tap reaches of a button or a text box is never under 24 CSS pixels either way: where

@@ -55,7 +55,7 @@ function readPo(file) {
 
 // The words of one language of po/: say(english) gives the text the page should show, a text
 // with a figure included ("Time Left: 60 sec"); fill(english, figure) a text with its "%s" filled.
-function wordsOf(language) {
+export function wordsOf(language) {
   const entries = language ? readPo(`${poDir}${language}.po`) : readPo(`${poDir}korvo.pot`);
   const translation = new Map(entries.map((e) => [e.english, e.translation || e.english]));
   const fill = (english, figure) => (translation.get(english) ?? english).replace('%s', figure);
@@ -75,13 +75,21 @@ function wordsOf(language) {
   return {say, fill, placed};
 }
 
-const pageLanguages = [
+export const pageLanguages = [
   {tag: 'de-DE', po: 'de'}, {tag: 'fr-FR', po: 'fr'}, {tag: 'es-ES', po: 'es'},
   {tag: 'pt-BR', po: 'pt_BR'}, {tag: 'it-IT', po: 'it'},
 ];
 
 export class Checks {
-  constructor() { this.failures = 0; }
+  constructor() {
+    this.failures = 0;
+    this.skipped = 0;
+  }
+  // A check that the engine cannot make, said with the reason rather than left out.
+  skip(what, reason) {
+    ++this.skipped;
+    console.log(`  skipped: ${what}: ${reason}`);
+  }
   that(condition, what, detail = '') {
     if (!condition) {
       ++this.failures;
@@ -134,8 +142,25 @@ function textFits(e) {
                                 text.right <= inner[0] + e.clientWidth * zoom + 0.5 &&
                                 text.bottom <= inner[1] + e.clientHeight * zoom + 0.5);
   }
-  return (!span || (span.offsetWidth <= e.clientWidth && span.offsetHeight <= e.clientHeight)) &&
-         e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight;
+  // A label's words as drawn, each inside its padding box: the engines disagree on whether a
+  // space that hangs at a line's end (pre-wrap) overflows the label, while it draws nothing.
+  const inner = [r.left + e.clientLeft * zoom, r.top + e.clientTop * zoom];
+  const outer = [inner[0] + e.clientWidth * zoom, inner[1] + e.clientHeight * zoom];
+  const range = document.createRange();
+  const texts = document.createTreeWalker(e, NodeFilter.SHOW_TEXT);
+  for (let node = texts.nextNode(); node; node = texts.nextNode()) {
+    for (const word of node.data.matchAll(/\S+/g)) {
+      range.setStart(node, word.index);
+      range.setEnd(node, word.index + word[0].length);
+      for (const box of range.getClientRects()) {
+        if (box.left < inner[0] - 0.5 || box.top < inner[1] - 0.5 || box.right > outer[0] + 0.5 ||
+            box.bottom > outer[1] + 0.5) {
+          return false;
+        }
+      }
+    }
+  }
+  return !span || (span.offsetWidth <= e.clientWidth && span.offsetHeight <= e.clientHeight);
 }
 
 // Each control of the window as the page draws it: its rectangle from the window's top left, in
@@ -212,7 +237,7 @@ const introduction = 'Imagine an A.I. program advises you to buy or sell. You ch
 // Every text of the language measured where it stands, in the page's font: each is written into
 // its control as the runtime writes it, measured and taken out again. The time-left line is
 // tried at every count of a game, the spread line at its widest figures.
-async function everyTextFits(page, words, check, what) {
+export async function everyTextFits(page, words, check, what) {
   const cut = await textsCut(page, words);
   check.that(cut.tried > 60, `${what}: the texts are read from the catalog`, `${cut.tried} texts`);
   check.equal(cut.texts, [], `${what}: every text shows whole where it stands`);
@@ -248,7 +273,7 @@ async function textsCut(page, words) {
 
 // The check itself: over-long translations planted in the German words are found where they
 // stand, and only there.
-async function aPlantedTranslationIsCut(page, check) {
+export async function aPlantedTranslationIsCut(page, check) {
   const de = wordsOf('de');
   const planted = {'&Sell': '&Weiterverkaufen', 'Asking Price': 'Angebotener Briefkurs',
                    'Time Left: %s sec': 'Verbleibende Spielzeit: %s Sek.'};
@@ -314,7 +339,7 @@ async function aGermanGame(browser, url, check) {
   await page.close();
 }
 
-async function aGame(page, table, check) {
+export async function aGame(page, table, check) {
   check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.getAttribute('aria-label'))),
               ['Units to buy', 'Units to sell'], 'the unit boxes are named after their buttons');
   check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.maxLength)),
@@ -455,7 +480,7 @@ function checkTheEnd(spoken, cash, when, check) {
   check.equal(spoken.slice(end).filter(advises), [], `${when}: no advice after the stopped line`);
 }
 
-async function stopAGame(page, table, check) {
+export async function stopAGame(page, table, check) {
   await page.click('[data-name="Command2"]');
   await waitText(page, 'lblTimeLeft', /^Time Left: +0 *$/, 1000).catch(() => {});
   await saidSoon(page, (t) => t.startsWith('Time Left: 0'));

@@ -8,7 +8,7 @@ import {join} from 'node:path';
 import {openPage, serve} from './browser.mjs';
 import {Checks, layoutTable, textOf, theWindowIsTheTable, waitText} from './game_test.mjs';
 
-const phone = {deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+export const phone = {deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const viewports = [
   {name: 'a phone upright', width: 375, height: 667, ...phone, shot: 'phone-portrait.png'},
   {name: 'a phone on its side', width: 667, height: 375, ...phone, isLandscape: true, shot: 'phone-landscape.png'},
@@ -20,7 +20,7 @@ const viewports = [
 // The window at a viewport: inside it whole, at its own proportions, as large as the viewport
 // lets it be and never above 1:1; the table's layout at that scale; every text whole; and every
 // button and unit box answering a tap anywhere in the 24 CSS pixels around its centre.
-async function fitsTheViewport(page, viewport, table, check) {
+export async function fitsTheViewport(page, viewport, table, check) {
   const [left, top, width, height] = await page.evaluate(() => {
     const frame = document.querySelector('.forms-web-window').getBoundingClientRect();
     return [frame.left, frame.top, frame.width, frame.height];
@@ -57,8 +57,8 @@ async function fitsTheViewport(page, viewport, table, check) {
 }
 
 // A phone's game: taps on Start and Buy deal at once, the unit boxes ask for a number keyboard,
-// and a pinch still zooms the page.
-async function playedByTouch(page, viewport, check) {
+// and a pinch still zooms the page (where the engine's driver has a pinch: Chromium's DevTools).
+export async function playedByTouch(page, viewport, check, {pinch = true} = {}) {
   const what = viewport.name;
   check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.inputMode)), ['decimal', 'decimal'],
               `${what}: the unit boxes ask for a keyboard of digits and a decimal separator`);
@@ -75,6 +75,10 @@ async function playedByTouch(page, viewport, check) {
                              {timeout: 1000}, before).catch(() => {});
   const after = await textOf(page, 'lblCash');
   check.that(after !== before && /\d/.test(after), `${what}: a tap on Buy deals`, `"${before}" to "${after}"`);
+  if (!pinch) {
+    check.skip(`${what}: a pinch zooms the page`, 'the driver has no pinch gesture (only the DevTools protocol does)');
+    return;
+  }
   const session = await page.createCDPSession();
   await session.send('Input.synthesizePinchGesture', {x: viewport.width / 2, y: viewport.height / 2,
                                                       scaleFactor: 2, gestureSourceType: 'default'});
