@@ -114,17 +114,18 @@ function launchWebKit() {
                         binary: process.env.WEBKIT_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'});
 }
 
-// What each engine is, and what its driver can do that the tests need: the DevTools protocol
-// (Chromium's own input, network, manifest and pinch), a script of the test's run before the
-// page's own, the browser's languages set per page, touch emulated, and a service worker kept in
-// its headless mode. Each test that needs one says so and skips where it is missing.
+// What each engine is, and what its driver cannot do that a test needs, with the reason the test
+// says as it skips.
 export const engines = {
-  chromium: {name: 'Chromium', launch: launchChromium, devTools: true, initScripts: true, touch: true,
-             serviceWorker: true},
-  firefox: {name: 'Firefox ESR', launch: launchFirefox, devTools: false, initScripts: true, touch: true,
-            serviceWorker: true},
-  webkit: {name: 'WebKitGTK', launch: launchWebKit, devTools: false, initScripts: false, touch: true,
-           serviceWorker: true},
+  chromium: {name: 'Chromium', launch: launchChromium, lacks: {}},
+  firefox: {name: 'Firefox ESR', launch: launchFirefox, lacks: {
+    pinch: 'WebDriver BiDi has no pinch gesture (only the DevTools protocol does)',
+  }},
+  webkit: {name: 'WebKitGTK', launch: launchWebKit, lacks: {
+    pinch: 'classic WebDriver has no pinch gesture',
+    touch: 'WebKitWebDriver plays a touch action as the mouse (the page sees pointerType "mouse", ' +
+           'no touch events, maxTouchPoints 0): the phone is played by clicks',
+  }},
 };
 
 // The engine's browser; browser.engine is its entry in engines.

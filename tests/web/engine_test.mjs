@@ -77,19 +77,25 @@ async function theTextsFit(browser, url, check) {
 }
 
 // The phone upright: the window fitted and its texts whole at the scale it is drawn, then a game
-// by taps where the driver has touch.
+// by taps, or by clicks where the driver has no touch.
 async function thePhone(browser, url, table, shotDir, check) {
   const viewport = {name: 'a phone upright', width: 375, height: 667};
   console.log(`- ${viewport.name}, ${viewport.width} × ${viewport.height}: the fit, every text, a game by touch`);
-  const {touch, devTools} = browser.engine;
+  const {lacks} = browser.engine;
   const page = await openPage(browser, url, {viewport: {width: viewport.width, height: viewport.height,
-                                                        ...(touch ? phone : {})}});
+                                                        ...(lacks.touch ? {} : phone)}});
   await fitsTheViewport(page, viewport, table, check);
   await everyLanguageFits(page, check, 'on a phone');
-  if (touch) {
-    await playedByTouch(page, viewport, check, {pinch: devTools});
+  if (lacks.touch) {
+    check.skip(`${viewport.name}: a game by touch`, lacks.touch);
+    await page.click('[data-name="Command3"]');
+    await waitText(page, 'lblAskPrice', /\d/, 3000).catch(() => {});
+    const before = await textOf(page, 'lblCash');
+    await page.click('[data-name="cmdBuy"]');
+    check.that(await cashChanges(page, before), `${viewport.name}: clicks on Start and Buy deal`);
   } else {
-    check.skip(`${viewport.name}: a game by touch`, 'the driver emulates no touch screen');
+    if (lacks.pinch) check.skip(`${viewport.name}: a pinch zooms the page`, lacks.pinch);
+    await playedByTouch(page, viewport, check, {pinch: !lacks.pinch});
   }
   await page.screenshot({path: join(shotDir, `${browser.engine.id}-phone-portrait.png`)});
   check.equal(await errorsOf(page), [], `${viewport.name}: no error on the page`);
@@ -100,10 +106,6 @@ async function thePhone(browser, url, table, shotDir, check) {
 // copy, and a game that deals.
 async function offline(browser, pageDir, check) {
   console.log('- a second visit offline');
-  if (!browser.engine.serviceWorker) {
-    check.skip('a second visit offline', 'the engine keeps no service worker headless');
-    return;
-  }
   const server = await serve(pageDir);
   try {
     const page = await openPage(browser, server.url);

@@ -143,7 +143,8 @@ function textFits(e) {
                                 text.bottom <= inner[1] + e.clientHeight * zoom + 0.5);
   }
   // A label's words as drawn, each inside its padding box: the engines disagree on whether a
-  // space that hangs at a line's end (pre-wrap) overflows the label, while it draws nothing.
+  // space that hangs at a line's end (pre-wrap) overflows the label, while it draws nothing, and
+  // WebKit gives a word that starts a line an empty box at the end of the line before.
   const inner = [r.left + e.clientLeft * zoom, r.top + e.clientTop * zoom];
   const outer = [inner[0] + e.clientWidth * zoom, inner[1] + e.clientHeight * zoom];
   const range = document.createRange();
@@ -153,8 +154,8 @@ function textFits(e) {
       range.setStart(node, word.index);
       range.setEnd(node, word.index + word[0].length);
       for (const box of range.getClientRects()) {
-        if (box.left < inner[0] - 0.5 || box.top < inner[1] - 0.5 || box.right > outer[0] + 0.5 ||
-            box.bottom > outer[1] + 0.5) {
+        if (box.width > 0 && (box.left < inner[0] - 0.5 || box.top < inner[1] - 0.5 || box.right > outer[0] + 0.5 ||
+            box.bottom > outer[1] + 0.5)) {
           return false;
         }
       }

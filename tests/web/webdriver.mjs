@@ -38,11 +38,12 @@ function freePort() {
 const callSource = (fn) => `return (${typeof fn === 'function' ? fn.toString() : `() => (${fn})`}).apply(null, arguments);`;
 
 class WebDriverPage {
-  constructor(driver, session) {
+  // start(environment) starts a driver and a session on it, resolving to {driver, session}.
+  constructor(start, {driver, session}) {
+    this.start = start;
     this.driver = driver;
     this.session = session;
-    this.errors = [];
-    this.chrome = {width: 0, height: 0};
+    this.scale = 1;
     const keyboard = (type) => (name) => this.actions([{type: 'key', id: 'keyboard',
                                                          actions: [{type, value: webDriverKey(name)}]}]);
     this.keyboard = {
@@ -93,23 +94,45 @@ class WebDriverPage {
 
   async pointerAt(selector, pointerType) {
     const {x, y} = await this.centre(selector);
+    // The driver places a pointer in the web view's pixels, short of the page's zoom.
     await this.actions([{type: 'pointer', id: pointerType, parameters: {pointerType},
-                         actions: [{type: 'pointerMove', origin: 'viewport', x, y, duration: 0},
+                         actions: [{type: 'pointerMove', origin: 'viewport', x: x * this.scale,
+                                    y: y * this.scale, duration: 0},
                                    {type: 'pointerDown', button: 0}, {type: 'pointerUp', button: 0}]}]);
   }
 
   click(selector) { return this.pointerAt(selector, 'mouse'); }
   tap(selector) { return this.pointerAt(selector, 'touch'); }
 
-  // The window is sized for the viewport asked for: its own chrome (MiniBrowser's tool bar) is
-  // measured once and added.
+  // Sizes the window until its web view is the viewport asked for, in CSS pixels: MiniBrowser's
+  // tool bar is measured and added.
+  async sizeTo(width, height) {
+    let rect = {width, height};
+    for (let tries = 0; tries < 4; ++tries) {
+      await this.call('POST', '/window/rect', rect);
+      // The visual viewport's size, which is not rounded to whole CSS pixels as innerWidth is.
+      const [innerWidth, innerHeight] = await this.evaluate(() => [visualViewport.width, visualViewport.height]);
+      if (innerWidth === width && innerHeight === height) return true;
+      const outer = await this.call('GET', '/window/rect');
+      rect = {width: Math.round(outer.width + (width - innerWidth) * this.scale),
+              height: Math.round(outer.height + (height - innerHeight) * this.scale)};
+    }
+    return false;
+  }
+
+  // MiniBrowser's window is never narrower than its tool bar (447 pixels): a narrower viewport,
+  // a phone's, is made by GTK's scale of its fonts, which WebKitGTK takes as a zoom of the page,
+  // in a fresh browser, before the page is opened. The scale is whole, as a phone's pixel ratio
+  // is, so that the viewport is whole CSS pixels.
   async setViewport({width, height}) {
-    await this.call('POST', '/window/rect', {width: width + this.chrome.width, height: height + this.chrome.height});
-    const [inner, outer] = [await this.evaluate(() => [innerWidth, innerHeight]),
-                            await this.call('GET', '/window/rect')];
-    this.chrome = {width: outer.width - inner[0], height: outer.height - inner[1]};
-    if (inner[0] !== width || inner[1] !== height) {
-      await this.call('POST', '/window/rect', {width: width + this.chrome.width, height: height + this.chrome.height});
+    if (await this.sizeTo(width, height)) return;
+    const narrowest = (await this.call('GET', '/window/rect')).width;
+    this.scale = Math.ceil(narrowest / width);
+    await this.call('DELETE', '').catch(() => {});
+    this.driver.stop();
+    Object.assign(this, await this.start({GDK_DPI_SCALE: String(this.scale)}));
+    if (!await this.sizeTo(width, height)) {
+      throw new Error(`WebKitGTK's window gives no viewport of ${width} × ${height}`);
     }
   }
 
@@ -146,10 +169,12 @@ class Driver {
   stop() { this.process.kill(); }
 }
 
-// Starts a driver on a free port and waits until it answers.
-async function startDriver(executable) {
+// Starts a driver on a free port, with the environment's variables added to its own (which the
+// browser it starts inherits), and waits until it answers.
+async function startDriver(executable, environment) {
   const port = await freePort();
-  const child = spawn(executable, [`--port=${port}`, '--host=127.0.0.1'], {stdio: ['ignore', 'ignore', 'inherit']});
+  const child = spawn(executable, [`--port=${port}`, '--host=127.0.0.1'],
+                      {stdio: ['ignore', 'ignore', 'inherit'], env: {...process.env, ...environment}});
   const driver = new Driver(child, `http://127.0.0.1:${port}`);
   let exited = null;
   child.on('exit', (code) => { exited = code; });
@@ -166,24 +191,27 @@ async function startDriver(executable) {
 // display in DISPLAY).
 export function webKitBrowser({driver, binary}) {
   const open = new Set();
+  const start = async (environment = {}) => {
+    const process = await startDriver(driver, environment);
+    try {
+      const session = await process.call('POST', '/session', {capabilities: {alwaysMatch: {
+        'webkitgtk:browserOptions': {binary, args: ['--automation']}}}});
+      return {driver: process, session: session.sessionId};
+    } catch (error) {
+      process.stop();
+      throw error;
+    }
+  };
   return {
     async newPage() {
-      const process = await startDriver(driver);
-      try {
-        const session = await process.call('POST', '/session', {capabilities: {alwaysMatch: {
-          'webkitgtk:browserOptions': {binary, args: ['--automation']}}}});
-        const page = new WebDriverPage(process, session.sessionId);
-        open.add(page);
-        const close = page.close.bind(page);
-        page.close = async () => {
-          open.delete(page);
-          await close();
-        };
-        return page;
-      } catch (error) {
-        process.stop();
-        throw error;
-      }
+      const page = new WebDriverPage(start, await start());
+      open.add(page);
+      const close = page.close.bind(page);
+      page.close = async () => {
+        open.delete(page);
+        await close();
+      };
+      return page;
     },
     async close() {
       await Promise.all([...open].map((page) => page.close()));
