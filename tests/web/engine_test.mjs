@@ -44,9 +44,10 @@ async function theFirstScreen(browser, url, table, shotDir, check) {
   await page.close();
 }
 
-// Start, the clock, a beat, Alt+B and a click on Sell, heard; then Alt+S, and Stop heard.
+// Start, the clock, a beat, Alt+B and a click on Sell, heard; then Alt+S, Alt+Shift+B, and Stop
+// heard.
 async function aGameByClicksAndKeys(page, table, check) {
-  console.log('- a game: a click on Start, Alt+B, a click on Sell, Alt+S, a click on Stop, heard');
+  console.log('- a game: a click on Start, Alt+B, a click on Sell, Alt+S, Alt+Shift+B, a click on Stop, heard');
   await aGame(page, table, check);
   // The click on Sell cleared the bid: the next beat brings one to sell at.
   await waitText(page, 'lblBidPrice', /\d/, 2500).catch(() => {});
@@ -57,6 +58,15 @@ async function aGameByClicksAndKeys(page, table, check) {
   check.that(await cashChanges(page, before), 'Alt+S deals and shows the cash');
   check.equal(await page.evaluate(() => document.activeElement.dataset.name), 'cmdSell',
               'Alt+S moves the focus to Sell');
+  // Alt+Shift, Firefox's own modifiers for a page's access keys, deals as well.
+  await waitText(page, 'lblAskPrice', /\d/, 2500).catch(() => {});
+  const beforeShifted = await textOf(page, 'lblCash');
+  await page.keyboard.down('Alt');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('KeyB');
+  await page.keyboard.up('Shift');
+  await page.keyboard.up('Alt');
+  check.that(await cashChanges(page, beforeShifted), 'Alt+Shift+B deals and shows the cash');
   await stopAGame(page, table, check);
 }
 
@@ -137,14 +147,16 @@ export async function engineTests(browser, pageDir, shotDir) {
   const table = layoutTable();
   const check = new Checks();
   const server = await serve(pageDir, {prelude});
+  // A part that stops on an error fails, and the parts after it still run.
+  const part = (run, what) => run().catch((error) => check.that(false, `${what} ran to its end`, String(error)));
   try {
-    await theFirstScreen(browser, server.url, table, shotDir, check);
-    await theTextsFit(browser, server.url, check);
-    await thePhone(browser, server.url, table, shotDir, check);
+    await part(() => theFirstScreen(browser, server.url, table, shotDir, check), 'the first screen and a game');
+    await part(() => theTextsFit(browser, server.url, check), 'the fit of the texts');
+    await part(() => thePhone(browser, server.url, table, shotDir, check), 'the phone');
   } finally {
     server.close();
   }
-  await offline(browser, pageDir, check);
+  await part(() => offline(browser, pageDir, check), 'the second visit offline');
   const skipped = check.skipped ? `, ${check.skipped} skipped` : '';
   console.log(check.failures === 0 ? `the page in ${browser.engine.name}: all checks passed${skipped}`
                                    : `the page in ${browser.engine.name}: ${check.failures} checks FAILED${skipped}`);
