@@ -141,12 +141,15 @@ mergeInto(LibraryManager.library, {
       if (!element) return;
       var margin = 8;
       var viewport = document.documentElement;
-      // Measured with the window out of the layout: an unfitted window that overflows would
-      // bring the classic scroll bars of a desktop browser, which narrow the viewport measured and
-      // then go, leaving the window fitted to a viewport that is not there.
-      element.style.display = 'none';
+      // Measured with the window taking no room (its controls clipped to it): an unfitted window
+      // that overflows would bring the classic scroll bars of a desktop browser, which narrow the
+      // viewport measured and then go, leaving the window fitted to a viewport that is not there.
+      // Hiding it instead would take the focus from the control that has it.
+      var size = FormsWeb.windowSize;
+      element.style.width = element.style.height = '0px';
       var room = {width: viewport.clientWidth, height: viewport.clientHeight};
-      element.style.display = '';
+      element.style.width = size.width + 'px';
+      element.style.height = size.height + 'px';
       var scale = Math.min(1, (room.width - 2 * margin) / FormsWeb.windowSize.width,
                            (room.height - 2 * margin) / FormsWeb.windowSize.height);
       // A viewport with no room at all (a hidden frame) still leaves a window one can zoom into.
@@ -155,7 +158,6 @@ mergeInto(LibraryManager.library, {
         element.style.zoom = String(scale);
       } else {
         // Scaled as drawn, and its box in the page shrunk to the scaled size by its margins.
-        var size = FormsWeb.windowSize;
         element.style.transformOrigin = '0 0';
         element.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
         element.style.marginRight = (scale - 1) * size.width + 'px';
