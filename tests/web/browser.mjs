@@ -98,14 +98,14 @@ async function launchChromium() {
   return browser;
 }
 
-// puppeteer makes Firefox a profile of its own, with its updates and its telemetry off.
+// puppeteer makes Firefox a profile of its own for the run, with its updates and its background
+// requests off, and removes it at the close.
 function launchFirefox() {
   return puppeteer.launch({
     browser: 'firefox',
     executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
     headless: true,
     defaultViewport: null,
-    extraPrefsFirefox: {'browser.shell.checkDefaultBrowser': false},
   });
 }
 
