@@ -75,11 +75,26 @@
   });
   window.addEventListener('unhandledrejection', function() { failAfterLoading(); });
 
-  var loader = document.createElement('script');
-  loader.src = 'korvo.js';
-  loader.async = true;
-  loader.onerror = function() { fail('not-loaded', new Error('korvo.js did not load')); };
-  document.body.appendChild(loader);
+  function startModule() {
+    var loader = document.createElement('script');
+    loader.src = 'korvo.js';
+    loader.async = true;
+    loader.onerror = function() { fail('not-loaded', new Error('korvo.js did not load')); };
+    document.body.appendChild(loader);
+  }
+
+  // The module starts once both faces of the font are in, so that the window's first screen shows
+  // every caption: a browser loads a face only when a text first asks for it (Firefox at the
+  // window's first layout), and until it comes the face's font-display: block draws nothing of
+  // the bold captions. A face that does not come starts the game without it, after the time
+  // that block would have waited anyway.
+  var faces = document.fonts && typeof document.fonts.load === 'function'
+      ? Promise.all(['16px "Liberation Sans"', 'bold 16px "Liberation Sans"'].map(function(font) {
+          return document.fonts.load(font);
+        }))
+      : Promise.resolve();
+  var blockPeriod = new Promise(function(resolve) { setTimeout(resolve, 3000); });
+  Promise.race([faces, blockPeriod]).then(startModule, startModule);
 
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', function() {

@@ -17,6 +17,7 @@ mergeInto(LibraryManager.library, {
     ownRows: [],
     portrait: null,
     fitting: false,
+    zoomIsStandard: null,
     accessKeys: {},
     // The keys that buttons keep whatever their captions mark, letter to index.
     fixedKeys: {},
@@ -189,13 +190,30 @@ mergeInto(LibraryManager.library, {
       if (!element) return;
       var margin = 8;
       var viewport = document.documentElement;
+      // Measured with the window taking no room (its controls clipped to it): an unfitted window
+      // that overflows would bring the classic scroll bars of a desktop browser, which narrow the
+      // viewport measured and then go, leaving the window fitted to a viewport that is not there.
+      // Hiding it instead would take the focus from the control that has it.
+      var width = element.style.width;
+      var height = element.style.height;
+      element.style.width = element.style.height = '0px';
       var room = {width: viewport.clientWidth - 2 * margin, height: viewport.clientHeight - 2 * margin};
+      element.style.width = width;
+      element.style.height = height;
       var arranged = FormsWeb.applyArrangement(room);
       var scale = Math.min(arranged.largest, room.width / arranged.width,
                            (room.height - arranged.reserved) / arranged.height);
       // A viewport with no room at all (a hidden frame) still leaves a window one can zoom into.
       scale = Math.max(scale, 0.1);
-      element.style.zoom = String(scale);
+      if (FormsWeb.zoomScalesBoxes()) {
+        element.style.zoom = String(scale);
+      } else {
+        // Scaled as drawn, and its box in the page shrunk to the scaled size by its margins.
+        element.style.transformOrigin = '0 0';
+        element.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
+        element.style.marginRight = (scale - 1) * arranged.width + 'px';
+        element.style.marginBottom = (scale - 1) * arranged.height + 'px';
+      }
       FormsWeb.controls.forEach(function(control, index) {
         FormsWeb.reachOut(control, FormsWeb.rows[index], scale);
       });
@@ -239,6 +257,24 @@ mergeInto(LibraryManager.library, {
         reserved += next.getBoundingClientRect().height + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
       }
       return {width: portrait.width, height: portrait.height, largest: 1.5, reserved: reserved};
+    },
+
+    // Whether the engine's zoom is the standard one, which scales the boxes that the page reads
+    // with the drawing: then the browser lays the window out at its scale and its text stays
+    // sharp. WebKit's zoom gives the boxes of what it zooms in their own units and spaces the
+    // letters of its text unevenly; there the window is scaled by a transform instead.
+    zoomScalesBoxes: function() {
+      if (FormsWeb.zoomIsStandard === null) {
+        var zoomed = document.createElement('div');
+        zoomed.style.cssText = 'position: absolute; visibility: hidden; zoom: 2;';
+        var probe = document.createElement('div');
+        probe.style.width = '10px';
+        zoomed.appendChild(probe);
+        document.body.appendChild(zoomed);
+        FormsWeb.zoomIsStandard = probe.getBoundingClientRect().width === 20;
+        zoomed.remove();
+      }
+      return FormsWeb.zoomIsStandard;
     },
 
     // What a tap reaches of a button or a text box is never under 24 CSS pixels either way: where

@@ -92,7 +92,15 @@ export const pageLanguages = readFileSync(`${poDir}LINGUAS`, 'utf8').split('\n')
     });
 
 export class Checks {
-  constructor() { this.failures = 0; }
+  constructor() {
+    this.failures = 0;
+    this.skipped = 0;
+  }
+  // A check that the engine cannot make, said with the reason rather than left out.
+  skip(what, reason) {
+    ++this.skipped;
+    console.log(`  skipped: ${what}: ${reason}`);
+  }
   that(condition, what, detail = '') {
     if (!condition) {
       ++this.failures;
@@ -153,8 +161,26 @@ function textFits(e) {
                                 text.right <= inner[0] + e.clientWidth * zoom + 0.5 &&
                                 text.bottom <= inner[1] + e.clientHeight * zoom + 0.5);
   }
-  return (!span || (span.offsetWidth <= e.clientWidth && span.offsetHeight <= e.clientHeight)) &&
-         e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight;
+  // A label's words as drawn, each inside its padding box: the engines disagree on whether a
+  // space that hangs at a line's end (pre-wrap) overflows the label, while it draws nothing, and
+  // WebKit gives a word that starts a line an empty box at the end of the line before.
+  const inner = [r.left + e.clientLeft * zoom, r.top + e.clientTop * zoom];
+  const outer = [inner[0] + e.clientWidth * zoom, inner[1] + e.clientHeight * zoom];
+  const range = document.createRange();
+  const texts = document.createTreeWalker(e, NodeFilter.SHOW_TEXT);
+  for (let node = texts.nextNode(); node; node = texts.nextNode()) {
+    for (const word of node.data.matchAll(/\S+/g)) {
+      range.setStart(node, word.index);
+      range.setEnd(node, word.index + word[0].length);
+      for (const box of range.getClientRects()) {
+        if (box.width > 0 && (box.left < inner[0] - 0.5 || box.top < inner[1] - 0.5 || box.right > outer[0] + 0.5 ||
+            box.bottom > outer[1] + 0.5)) {
+          return false;
+        }
+      }
+    }
+  }
+  return !span || (span.offsetWidth <= e.clientWidth && span.offsetHeight <= e.clientHeight);
 }
 
 // Each control of the window as the page draws it: its rectangle from the window's top left, in
@@ -271,7 +297,7 @@ async function textsCut(page, words) {
 
 // The check itself: over-long translations planted in the German words are found where they
 // stand, and only there.
-async function aPlantedTranslationIsCut(page, check) {
+export async function aPlantedTranslationIsCut(page, check) {
   const de = wordsOf('de');
   const planted = {'&Sell': '&Weiterverkaufen', 'Asking Price': 'Angebotener Briefkurs',
                    'Time Left: %s sec': 'Verbleibende Spielzeit: %s Sek.'};
@@ -376,7 +402,7 @@ async function theKeysDealIn(browser, url, language, check) {
   await page.close();
 }
 
-async function aGame(page, table, check) {
+export async function aGame(page, table, check) {
   check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.getAttribute('aria-label'))),
               ['Units to buy', 'Units to sell'], 'the unit boxes are named after their buttons');
   check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.maxLength)),
@@ -388,15 +414,20 @@ async function aGame(page, table, check) {
   await waitText(page, 'lblAskPrice', /\d/, 3000);
   check.that(Date.now() - started > 1800, 'the first quote comes two seconds after Start');
   // The accessibility tree names each display by its caption and what it shows.
-  const session = await page.createCDPSession();
-  const {nodes} = await session.send('Accessibility.getFullAXTree');
-  await session.detach();
-  // The page's how-to-play disclosure is a group too, with no name of its own.
-  const named = nodes.filter((n) => !n.ignored && n.role?.value === 'group' && n.name?.value)
-      .map((n) => n.name.value);
-  const shownNow = await Promise.all(['lblAskPrice', 'lblBidPrice'].map((n) => textOf(page, n)));
-  check.equal(named.slice(0, 2), [`Asking Price ${shownNow[0]}`, `Bidding Price ${shownNow[1]}`],
-              'each price is named with its caption');
+  const lacksTree = page.engine?.lacks?.accessibilityTree;
+  if (lacksTree) {
+    check.skip('each price is named with its caption', lacksTree);
+  } else {
+    const session = await page.createCDPSession();
+    const {nodes} = await session.send('Accessibility.getFullAXTree');
+    await session.detach();
+    // The page's how-to-play disclosure is a group too, with no name of its own.
+    const named = nodes.filter((n) => !n.ignored && n.role?.value === 'group' && n.name?.value)
+        .map((n) => n.name.value);
+    const shownNow = await Promise.all(['lblAskPrice', 'lblBidPrice'].map((n) => textOf(page, n)));
+    check.equal(named.slice(0, 2), [`Asking Price ${shownNow[0]}`, `Bidding Price ${shownNow[1]}`],
+                'each price is named with its caption');
+  }
   const frames = await page.evaluate(() => ['Shape1', 'Shape2'].map(
       (n) => getComputedStyle(document.querySelector(`[data-name="${n}"]`)).backgroundColor));
   const spread = await textOf(page, 'Label8');
@@ -526,7 +557,7 @@ export function checkTheEnd(spoken, cash, when, check) {
   check.equal(spoken.slice(end).filter(advises), [], `${when}: no advice after the stopped line`);
 }
 
-async function stopAGame(page, table, check) {
+export async function stopAGame(page, table, check) {
   await page.click('[data-name="Command2"]');
   await waitText(page, 'lblTimeLeft', /^Time Left: +0 *$/, 1000).catch(() => {});
   await saidSoon(page, (t) => t.startsWith('Time Left: 0'));

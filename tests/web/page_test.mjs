@@ -8,7 +8,7 @@ import {join} from 'node:path';
 import {openPage, serve} from './browser.mjs';
 import {Checks, layoutTable, textOf, theWindowIsTheTable, waitText, wordsOf} from './game_test.mjs';
 
-const phone = {deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+export const phone = {deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const viewports = [
   {name: 'a phone on its side', width: 667, height: 375, ...phone, isLandscape: true, shot: 'phone-landscape.png'},
   {name: 'a tablet', width: 768, height: 1024, deviceScaleFactor: 1},
@@ -19,7 +19,7 @@ const viewports = [
 // The window at a viewport: inside it whole, at its own proportions, as large as the viewport
 // lets it be and never above 1:1; the table's layout at that scale; every text whole; and every
 // button and unit box answering a tap anywhere in the 24 CSS pixels around its centre.
-async function fitsTheViewport(page, viewport, table, check) {
+export async function fitsTheViewport(page, viewport, table, check) {
   const [left, top, width, height] = await page.evaluate(() => {
     const frame = document.querySelector('.forms-web-window').getBoundingClientRect();
     return [frame.left, frame.top, frame.width, frame.height];
@@ -64,8 +64,8 @@ async function fitsTheViewport(page, viewport, table, check) {
 }
 
 // A phone's game: taps on Start and Buy deal at once, the unit boxes ask for a keyboard with a
-// minus sign, and a pinch still zooms the page.
-async function playedByTouch(page, viewport, check) {
+// minus sign, and a pinch still zooms the page (where the engine's driver has a pinch gesture).
+export async function playedByTouch(page, viewport, check, {pinch = true} = {}) {
   const what = viewport.name;
   // A unit box takes a sign, which only the text keyboard offers on every phone.
   check.equal(await page.$$eval('input', (boxes) => boxes.map((b) => b.inputMode)), ['text', 'text'],
@@ -83,6 +83,7 @@ async function playedByTouch(page, viewport, check) {
                              {timeout: 1000}, before).catch(() => {});
   const after = await textOf(page, 'lblCash');
   check.that(after !== before && /\d/.test(after), `${what}: a tap on Buy deals`, `"${before}" to "${after}"`);
+  if (!pinch) return;
   const session = await page.createCDPSession();
   await session.send('Input.synthesizePinchGesture', {x: viewport.width / 2, y: viewport.height / 2,
                                                       scaleFactor: 2, gestureSourceType: 'default'});

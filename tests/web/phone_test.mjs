@@ -54,7 +54,7 @@ async function placedAsArranged(page, table, arrangement, check, what) {
 // The portrait arrangement at a phone's size: inside the screen with nothing to scroll, every
 // text at 16 CSS pixels or more, every button and unit box 44 or more either way and reached by a
 // tap anywhere in it, each frame around its button.
-async function madeForAThumb(page, table, viewport, check, what) {
+export async function madeForAThumb(page, table, viewport, check, what) {
   const {seen, scale} = await placedAsArranged(page, table, 'portrait', check, what);
   check.that(scale >= 1 && scale <= 1.5, `${what}: the portrait arrangement at 1 to 1.5 times its size`, `${scale}`);
   const [left, top, width, height] = seen.onPage;
