@@ -55,7 +55,7 @@ function readPo(file) {
 
 // The words of one language of po/: say(english) gives the text the page should show, a text
 // with a figure included ("Time Left: 60 sec"); fill(english, figure) a text with its "%s" filled.
-function wordsOf(language) {
+export function wordsOf(language) {
   const entries = language ? readPo(`${poDir}${language}.po`) : readPo(`${poDir}korvo.pot`);
   const translation = new Map(entries.map((e) => [e.english, e.translation || e.english]));
   const fill = (english, figure) => (translation.get(english) ?? english).replace('%s', figure);
@@ -75,7 +75,7 @@ function wordsOf(language) {
   return {say, fill, placed};
 }
 
-const pageLanguages = [
+export const pageLanguages = [
   {tag: 'de-DE', po: 'de'}, {tag: 'fr-FR', po: 'fr'}, {tag: 'es-ES', po: 'es'},
   {tag: 'pt-BR', po: 'pt_BR'}, {tag: 'it-IT', po: 'it'},
 ];
