@@ -1,9 +1,9 @@
 #include "market/number_parse.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
-#include <clocale>
 #include <cstdlib>
 #include <vector>
 
