@@ -1,10 +1,10 @@
 #include "market/number_parse.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
-#include <locale>
-#include <sstream>
+#include <cstdlib>
 #include <vector>
 
 namespace market {
@@ -149,12 +149,15 @@ std::optional<double> parseLocaleNumber(std::string_view text, const NumberSymbo
             }
         }
     }
-    // Read in the classic locale: the C library's own would follow the program's LC_NUMERIC.
-    std::istringstream reader(ascii);
-    reader.imbue(std::locale::classic());
-    double value = 0;
-    reader >> value;
-    if (reader.fail() || !std::isfinite(value)) {
+    // strtod reads by the program's LC_NUMERIC (the desktop's toolkit sets it from the
+    // environment), so the point goes in as that locale writes it. Not a stream in the classic
+    // locale: the streams and their locale facets are the larger part of the page's module.
+    if (const std::size_t point = ascii.find('.'); point != std::string::npos) {
+        ascii.replace(point, 1, std::localeconv()->decimal_point);
+    }
+    char* end = nullptr;
+    const double value = std::strtod(ascii.c_str(), &end);
+    if (end != ascii.c_str() + ascii.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;

@@ -1,4 +1,7 @@
+#include <emscripten.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -9,7 +12,6 @@
 #include "forms/web/runtime.h"
 #include "locale/catalog_language.h"
 #include "locale/intl_locale.h"
-#include "po/embedded_catalogs.h"
 #include "window/catalog.h"
 #include "window/game_window.h"
 #include "window/messages.h"
@@ -29,6 +31,22 @@ struct PageWords {
     std::string language;  // of the catalog; empty for the English texts
 };
 
+// The compiled catalog of a language, beside the page as korvo-<language>.mo: the page loads only
+// the player's, and the service worker keeps them all. Nothing where it does not come.
+std::optional<korvo::Catalog> fetchCatalog(const std::string& language) {
+    const std::string file = "korvo-" + language + ".mo";
+    void* bytes = nullptr;
+    int size = 0;
+    int failed = 0;
+    emscripten_wget_data(file.c_str(), &bytes, &size, &failed);
+    if (failed) {
+        std::fprintf(stderr, "%s did not load: the words stay English\n", file.c_str());
+        return std::nullopt;
+    }
+    const std::unique_ptr<void, decltype(&std::free)> owned(bytes, &std::free);
+    return korvo::Catalog::fromMo(std::string_view(static_cast<const char*>(bytes), size));
+}
+
 // The catalog of the browser's first language, by its language and region, then by its language
 // alone, then by its language in another region (pt_PT takes pt_BR); the English texts where the
 // page carries none of these.
@@ -36,17 +54,12 @@ PageWords wordsOfBrowser() {
     const std::unique_ptr<char, decltype(&std::free)> first(korvo_first_language(), &std::free);
     const std::string wanted(first.get());
     const std::vector<std::string> candidates = {wanted, wanted.substr(0, wanted.find('_'))};
-    std::vector<std::string> available;
-    for (const korvo::EmbeddedCatalog& catalog : korvo::embeddedCatalogs()) {
-        available.emplace_back(catalog.language);
-    }
+    std::vector<std::string> available = {KORVO_PAGE_LANGUAGES};
     std::sort(available.begin(), available.end());
     const std::optional<std::string> chosen = korvo::catalogLanguage(candidates, available);
-    for (const korvo::EmbeddedCatalog& catalog : korvo::embeddedCatalogs()) {
-        if (chosen && catalog.language == *chosen) {
-            if (auto words = korvo::Catalog::fromMo(catalog.bytes)) {
-                return {*std::move(words), std::string(catalog.language)};
-            }
+    if (chosen) {
+        if (auto words = fetchCatalog(*chosen)) {
+            return {*std::move(words), *chosen};
         }
     }
     return {};

@@ -8,14 +8,19 @@
 //   one game each, the order of the two swapped from round to round, each in a fresh tab;
 // - over one more game, each repaint of the time-left line against the 1000 ms grid from Start
 //   (watched from the page, so not in a round whose time is taken);
+// - the weight of a first visit, in a fresh tab with no cache, English and German: each file the
+//   page itself loads until its window shows with both faces, at gzip -9 as a server that
+//   compresses sends it; apart, what the service worker then fetches for the offline copy; and the
+//   plain page's first visit beside it;
 // - the page's CPU over 10 s of Alt+B held from a game's start, the key repeated every 40 ms as
 //   a keyboard does, sent without waiting for the page.
 //   node tests/web/bench.mjs PAGE_DIR PAIRS ROUNDS
 
-import {writeFileSync, mkdtempSync, copyFileSync, rmSync} from 'node:fs';
+import {writeFileSync, mkdtempSync, copyFileSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {gzipSync} from 'node:zlib';
 import {launch, serve} from './browser.mjs';
 
 const [pageDir, pairsText, roundsText] = process.argv.slice(2);
@@ -168,6 +173,31 @@ async function aWatchedGame(browser, url) {
   return repaints.slice(1, 60).map((r, i) => r.painted - (start + 1000 * (i + 1)));
 }
 
+// The files of directory that a first visit in language loads, each with its gzip -9 size.
+async function firstVisit(browser, url, directory, language) {
+  const page = await browser.newPage();
+  await page.setCacheEnabled(false);
+  await page.evaluateOnNewDocument((tag) => {
+    Object.defineProperty(navigator, 'languages', {get: () => [tag]});
+  }, language);
+  const loaded = new Set();
+  // The page's own requests: the service worker's fetches are its target's, not the page's.
+  page.on('response', (response) => {
+    const path = new URL(response.url()).pathname.slice(1);
+    if (response.ok()) loaded.add(path === '' ? 'index.html' : path);
+  });
+  await page.goto(url);
+  await page.waitForSelector('.forms-web-window:not([hidden])');
+  await page.evaluate(() => document.fonts.ready);
+  const files = [...loaded].sort();
+  await page.close();
+  return files.map((file) => ({file, bytes: gzipSync(readFileSync(join(directory, file)), {level: 9}).length}));
+}
+
+const kilobytes = (bytes) => (bytes / 1000).toFixed(1);
+const total = (files) => files.reduce((sum, f) => sum + f.bytes, 0);
+const listed = (files) => files.map((f) => `${f.file} ${kilobytes(f.bytes)}`).join(', ');
+
 async function aHeldKey(browser, url) {
   const page = await browser.newPage();
   await page.goto(url);
@@ -206,6 +236,16 @@ try {
   await makePlainPage(browser, server.url, plainDir);
   plain = await serve(plainDir);
   await checkSamePixels(browser, server.url, plain.url);
+  const plainVisit = await firstVisit(browser, plain.url, plainDir, 'en-US');
+  const cached = [...readFileSync(join(pageDir, 'service-worker.js'), 'utf8').matchAll(/^  '([^']+)',$/gm)]
+                     .map((m) => m[1]);
+  for (const language of ['en-US', 'de-DE']) {
+    const visit = await firstVisit(browser, server.url, pageDir, language);
+    const rest = cached.filter((file) => !visit.some((f) => f.file === file))
+                     .map((file) => ({file, bytes: gzipSync(readFileSync(join(pageDir, file)), {level: 9}).length}));
+    console.log(`| first visit in ${language}, gzip -9 (kB) | ${kilobytes(total(visit))} (${listed(visit)}) | ${kilobytes(total(plainVisit))} (plain page) | ${(total(visit) / total(plainVisit)).toFixed(2)} |`);
+    console.log(`| then the service worker's offline copy, gzip -9 (kB) | ${kilobytes(total(rest))} (${rest.length} files) | | |`);
+  }
   const korvoBusy = [];
   const plainBusy = [];
   for (let round = 0; round < rounds; ++round) {

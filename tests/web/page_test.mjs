@@ -6,7 +6,7 @@
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {openPage, serve} from './browser.mjs';
-import {Checks, layoutTable, textOf, theWindowIsTheTable, waitText, wordsOf} from './game_test.mjs';
+import {Checks, layoutTable, pageLanguages, textOf, theWindowIsTheTable, waitText, wordsOf} from './game_test.mjs';
 
 export const phone = {deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const viewports = [
@@ -144,6 +144,13 @@ async function offlineTests(browser, pageDir, check) {
     await page.waitForFunction((b) => document.querySelector('[data-name="lblCash"]').textContent !== b,
                                {timeout: 1000}, before).catch(() => {});
     check.that(await textOf(page, 'lblCash') !== before, 'offline, a game deals');
+    // The first visit loaded the English words alone; the worker keeps every language's.
+    console.log('- offline, a first game in each language of the page');
+    for (const language of pageLanguages) {
+      const visit = await openPage(browser, server.url, {languages: [language.tag]});
+      await theWindowIsTheTable(visit, layoutTable(), check, 1, wordsOf(language.po));
+      await visit.close();
+    }
   }
   // The browser's own check for a newer worker is the one request it makes.
   check.equal(server.requests.slice(served).filter((path) => path !== '/service-worker.js'), [],
