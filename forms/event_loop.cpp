@@ -141,13 +141,6 @@ void EventLoop::postEdit(ControlId textBox, std::string_view text) {
     enqueue(Posted::Kind::Edit, textBox.index, text);
 }
 
-void EventLoop::postClose() {
-    if (!accepting()) {
-        return;
-    }
-    enqueue(Posted::Kind::Close, 0, {});
-}
-
 void EventLoop::windowGone() {
     finish();
 }
@@ -267,7 +260,7 @@ void EventLoop::pump() {
     if (running != nullptr) {
         ++running->pumps;
     }
-    platform_.pumping(running, depth(), atBound);
+    observer_.pumping(running, depth(), atBound);
     platform_.takeIn();
     if (!ended_ && shown_ && !atBound) {
         struct Nesting {
@@ -294,7 +287,7 @@ void EventLoop::pause(std::chrono::milliseconds duration) {
 }
 
 void EventLoop::end() {
-    platform_.ending(depth());
+    observer_.ending(depth());
     finish();
     throw ProgramEnded{};
 }
@@ -328,7 +321,7 @@ void EventLoop::serveDueTicks() {
         refreshSoonestDue();
         const TimerId id{static_cast<std::size_t>(timer - timers_.data())};
         if (timer->running > 0) {
-            platform_.skipped(id, depth() + 1);
+            observer_.skipped(id, depth() + 1);
             continue;
         }
         dispatch(Handler::tick(id));
@@ -342,7 +335,7 @@ EventLoop::Timer* EventLoop::nextDueTick(Instant phaseStart, std::uint64_t phase
         Timer& timer = timers_[i];
         // Not due yet is by far the most common reason to pass a timer by, so it is asked first.
         if (timer.due > phaseStart || !timer.enabled || timer.takenInPhase == phase ||
-            platform_.holdsTick(TimerId{i})) {
+            observer_.holdsTick(TimerId{i})) {
             continue;
         }
         if (next == nullptr || timer.due < next->due ||
@@ -371,10 +364,6 @@ void EventLoop::deliver(const Posted& event) {
             }
             return;
         }
-        case Posted::Kind::Close:
-            platform_.closing(depth());
-            finish();
-            return;
     }
 }
 
@@ -389,7 +378,7 @@ void EventLoop::dispatch(Handler handler) {
     if (timer != nullptr) {
         ++timer->running;
     }
-    platform_.entered(frames_.back(), level);
+    observer_.entered(frames_.back(), level);
 
     bool unwound = false;
     try {
@@ -409,7 +398,7 @@ void EventLoop::dispatch(Handler handler) {
     }
     const Frame frame = frames_.back();
     frames_.pop_back();
-    platform_.left(frame, level, unwound);
+    observer_.left(frame, level, unwound);
     // Inside a pump or a write, the end goes on unwinding the handler that called it.
     if (unwound && !frames_.empty()) {
         throw ProgramEnded{};
@@ -450,6 +439,12 @@ void EventLoop::refreshSoonestDue() {
             soonestDue_ = timer.due;
         }
     }
+}
+
+EventLoop::Observer& EventLoop::unobserved() {
+    struct Unobserved final : Observer {};
+    static Unobserved none;
+    return none;
 }
 
 std::size_t EventLoop::slotOf(Handler handler) const {

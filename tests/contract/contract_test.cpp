@@ -231,6 +231,45 @@ TEST_P(ContractTest, AnEndMetAtAPumpUnwindsThePumpingHandlerAndNothingRunsAfter)
     }
 }
 
+struct CloseAfterClickCase {
+    const char* what;
+    bool atAPump;  // else between two rounds of the loop
+    Trace expected;
+};
+
+TEST_P(ContractTest, AClosePostedAfterAClickEndsTheProgramBeforeTheClickRuns) {
+    const std::vector<CloseAfterClickCase> cases = {
+        {"between two rounds", false, {}},
+        {"while a handler runs, met at its pump", true, {"cmdOther"}},
+    };
+    for (const CloseAfterClickCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        forms::Runtime& app = runtime();
+        toy::ToyForm& form = toyForm();
+        driver().start(form);
+        form.onClick[toy::control::other.index] = [&] {
+            driver().click(toy::control::go);
+            driver().closeWindow();
+            app.pump();
+            form.trace.push_back("  pumped");
+        };
+        form.trace.clear();
+
+        if (c.atAPump) {
+            clickAndServe(toy::control::other);
+        } else {
+            driver().click(toy::control::go);
+            driver().closeWindow();
+        }
+        driver().roundsUntil([] { return false; }, settle);
+
+        EXPECT_TRUE(driver().ended());
+        EXPECT_FALSE(driver().windowShown());
+        EXPECT_EQ(form.trace, c.expected);
+    }
+}
+
 TEST_P(ContractTest, EndInLoadNeverShowsTheWindow) {
     toy::ToyForm& form = toyForm();
     form.onLoad = [&] { runtime().end(); };

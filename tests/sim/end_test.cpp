@@ -70,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                {"@0 > click(cmdGo)", "@0 | pump 1", "@0 >> click(cmdGo)", "@0 || end",
                 "@0 << click(cmdGo) (ended)", "@0 < click(cmdGo) (ended)"}},
         Ending{"the player closes the window while the first click pumps",
-               [](forms::sim::Runtime& sim, ToyForm&) { sim.closeWindow(); },
+               [](forms::sim::Runtime& sim, ToyForm&) {
+                   sim.atPump({Handler::click(cmdGo)}, Event::close());
+               },
                {"first click pumps"},
                {"@0 > click(cmdGo)", "@0 | pump 1", "@0 | close", "@0 < click(cmdGo) (ended)"}},
         Ending{"end() in the change handler unwinds the write",
