@@ -18,6 +18,7 @@
 
 #include "forms/sim/runtime.h"
 #include "tests/support/fixed_locale.h"
+#include "tests/support/forwarding_runtime.h"
 #include "tests/window/sim_window.h"
 #include "window/game_window.h"
 #include "window/layout.h"
@@ -94,36 +95,32 @@ private:
 };
 
 // The virtual-time runtime with the narration told of every write, as the backends tell it.
-class NarratedRuntime final : public forms::Runtime {
+class NarratedRuntime final : public test_support::ForwardingRuntime {
 public:
     NarratedRuntime(forms::sim::Runtime& sim, forms::Narration::Voice& voice)
-        : sim_(sim), narration_(korvo::layout, korvo::colour::teal, voice) {}
+        : ForwardingRuntime(sim),
+          sim_(sim),
+          narration_(korvo::layout, korvo::colour::teal, voice) {}
 
     void setText(forms::ControlId control, std::string_view text) override {
         narration_.textWritten(control, text);
-        sim_.setText(control, text);
+        ForwardingRuntime::setText(control, text);
     }
-    std::string text(forms::ControlId control) const override { return sim_.text(control); }
     void setBackColour(forms::ControlId control, forms::BgrColour colour) override {
-        sim_.setBackColour(control, colour);
+        ForwardingRuntime::setBackColour(control, colour);
         narration_.backColourChanged(control, colour);
     }
     void setInputProblem(forms::ControlId textBox, std::string_view reason) override {
-        sim_.setInputProblem(textBox, reason);
+        ForwardingRuntime::setInputProblem(textBox, reason);
         narration_.inputProblemChanged(textBox, reason);
     }
     void setTimerEnabled(TimerId timer, bool enabled) override {
         const bool switched = sim_.timerEnabled(timer) != enabled;
-        sim_.setTimerEnabled(timer, enabled);
+        ForwardingRuntime::setTimerEnabled(timer, enabled);
         if (switched) {
             narration_.timerSwitched(timer);
         }
     }
-    void pump() override { sim_.pump(); }
-    void pause(std::chrono::milliseconds duration) override { sim_.pause(duration); }
-    [[noreturn]] void end() override { sim_.end(); }
-    void reseedRandom() override { sim_.reseedRandom(); }
-    float nextRandom() override { return sim_.nextRandom(); }
 
 private:
     forms::sim::Runtime& sim_;
