@@ -10,6 +10,9 @@ extern "C" {
 // The window goes in the page's element of that id, or in the body for an empty id.
 void forms_web_build_window(const char* hostId, const char* caption, double widthPx,
                             double heightPx, const char* back);
+// The values of forms::ControlKind that forms_web_add_control's kind takes; given before the
+// first control is added.
+void forms_web_set_control_kinds(int label, int textBox, int button, int shape);
 void forms_web_add_control(std::size_t index, const char* name, int kind, double leftPx,
                            double topPx, double widthPx, double heightPx, const char* text,
                            const char* back, const char* fore, double fontPx, int bold, int centred,

@@ -107,6 +107,9 @@ void Runtime::start(Form& form) {
     forms_web_build_window(hostId_.c_str(), std::string(layout.caption).c_str(),
                            toPixels(layout.clientWidth), toPixels(layout.clientHeight),
                            cssColour(layout.back).c_str());
+    forms_web_set_control_kinds(
+        static_cast<int>(ControlKind::Label), static_cast<int>(ControlKind::TextBox),
+        static_cast<int>(ControlKind::Button), static_cast<int>(ControlKind::Shape));
     const std::vector<int> orders = tabOrders(layout);
     accessibility_.emplace(
         layout, layout.back.source == Paint::Source::Fixed ? layout.back.value : windowBackground);
