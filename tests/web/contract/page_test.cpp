@@ -112,6 +112,26 @@ TEST_F(PageTest, APauseLetsTheBrowserRunButShowsNoWriteMadeBeforeIt) {
     EXPECT_EQ(taken(contract_watched()), "written") << "shown once the handler returned";
 }
 
+TEST_F(PageTest, APumpTakesInWhatThePlayerDidWhileItsHandlerHeldTheThread) {
+    app.start(form);
+    form.onClick[toy::control::go.index] = [&] {
+        contract_click_in_task(toy::control::other.index);
+        // Busy past the take-in's gap, the thread never given back to the browser.
+        const double until = emscripten_get_now() + 20;
+        while (emscripten_get_now() < until) {
+        }
+        app.pump();
+        form.trace.push_back("  pumped");
+    };
+    form.trace.clear();
+
+    contract_click(toy::control::go.index);
+    app.round();
+
+    EXPECT_EQ(form.trace, (std::vector<std::string>{"cmdGo", "  cmdOther", "  /cmdOther",
+                                                    "  pumped", "/cmdGo"}));
+}
+
 TEST_F(PageTest, AtTheEndThePageTakesTheWindowDownForTheProgramsNotice) {
     app.start(form);
     form.onClick[toy::control::go.index] = [&] { app.end(); };
