@@ -75,10 +75,13 @@ function wordsOf(language) {
   return {say, fill, placed};
 }
 
-const pageLanguages = [
-  {tag: 'de-DE', po: 'de'}, {tag: 'fr-FR', po: 'fr'}, {tag: 'es-ES', po: 'es'},
-  {tag: 'pt-BR', po: 'pt_BR'}, {tag: 'it-IT', po: 'it'},
-];
+// Every language po/LINGUAS lists, as the browser asks for it: its language in the region where
+// it is most spoken ("de" as "de-DE", "pt_BR" as "pt-BR").
+const pageLanguages = readFileSync(`${poDir}LINGUAS`, 'utf8').split('\n')
+    .filter((l) => l && !l.startsWith('#')).map((po) => {
+      const likely = new Intl.Locale(po.replace('_', '-')).maximize();
+      return {tag: `${likely.language}-${likely.region}`, po};
+    });
 
 export class Checks {
   constructor() { this.failures = 0; }
