@@ -157,13 +157,6 @@ void EventLoop::postEdit(ControlId textBox, std::string_view text) {
     enqueue(Posted::Kind::Edit, textBox.index, text);
 }
 
-void EventLoop::postClose() {
-    if (!accepting()) {
-        return;
-    }
-    enqueue(Posted::Kind::Close, 0, {});
-}
-
 void EventLoop::windowGone() {
     finish();
 }
@@ -323,7 +316,7 @@ void EventLoop::pump() {
     if (running != nullptr) {
         ++running->pumps;
     }
-    platform_.pumping(running, depth(), atBound);
+    tracer_.pumping(running, depth(), atBound);
     platform_.takeIn();
     if (!ended_ && shown_ && !atBound) {
         struct Nesting {
@@ -350,7 +343,7 @@ void EventLoop::pause(std::chrono::milliseconds duration) {
 }
 
 void EventLoop::end() {
-    platform_.ending(depth());
+    tracer_.ending(depth());
     finish();
     throw ProgramEnded{};
 }
@@ -384,7 +377,7 @@ void EventLoop::serveDueTicks() {
         refreshSoonestDue();
         const TimerId id{static_cast<std::size_t>(timer - timers_.data())};
         if (timer->running > 0) {
-            platform_.skipped(id, depth() + 1);
+            tracer_.skipped(id, depth() + 1);
             continue;
         }
         dispatch(Handler::tick(id));
@@ -398,7 +391,7 @@ EventLoop::Timer* EventLoop::nextDueTick(Instant phaseStart, std::uint64_t phase
         Timer& timer = timers_[i];
         // Not due yet is by far the most common reason to pass a timer by, so it is asked first.
         if (timer.due > phaseStart || !timer.enabled || timer.takenInPhase == phase ||
-            platform_.holdsTick(TimerId{i})) {
+            tracer_.holdsTick(TimerId{i})) {
             continue;
         }
         if (next == nullptr || timer.due < next->due ||
@@ -427,10 +420,6 @@ void EventLoop::deliver(const Posted& event) {
             }
             return;
         }
-        case Posted::Kind::Close:
-            platform_.closing(depth());
-            finish();
-            return;
     }
 }
 
@@ -445,7 +434,7 @@ void EventLoop::dispatch(Handler handler) {
     if (timer != nullptr) {
         ++timer->running;
     }
-    platform_.entered(frames_.back(), level);
+    tracer_.entered(frames_.back(), level);
 
     bool unwound = false;
     try {
@@ -465,7 +454,7 @@ void EventLoop::dispatch(Handler handler) {
     }
     const Frame frame = frames_.back();
     frames_.pop_back();
-    platform_.left(frame, level, unwound);
+    tracer_.left(frame, level, unwound);
     // Inside a pump or a write, the end goes on unwinding the handler that called it.
     if (unwound && !frames_.empty()) {
         throw ProgramEnded{};
@@ -507,6 +496,12 @@ void EventLoop::refreshSoonestDue() {
             soonestDue_ = timer.due;
         }
     }
+}
+
+EventLoop::Tracer& EventLoop::untraced() {
+    struct Untraced final : Tracer {};
+    static Untraced none;
+    return none;
 }
 
 std::size_t EventLoop::slotOf(Handler handler) const {

@@ -69,22 +69,30 @@ public:
         // The program has ended: take the window down and leave the platform's loop.
         virtual void windowDown() {}
 
-        // What the loop does, for a platform that records it. depth counts the frames on the
-        // stack: 1 for a handler the loop itself dispatched, 0 outside handlers.
+    protected:
+        ~Platform() = default;
+    };
+
+    // What the loop does, for a platform that records it (the virtual clock's trace). depth
+    // counts the frames on the stack: 1 for a handler the loop itself dispatched, 0 outside
+    // handlers.
+    class Tracer {
+    public:
         virtual void entered(const Frame&, int) {}
         virtual void left(const Frame&, int, bool) {}     // true: unwound by the end
         virtual void skipped(TimerId, int) {}             // the depth it would have run at
         virtual void pumping(const Frame*, int, bool) {}  // the frame pumping; true at the bound
         virtual void ending(int) {}
-        virtual void closing(int) {}
-        // A timer the platform holds back for now: its due tick waits.
+        // A timer the tracer holds back for now (a tick a test puts at a later pump): its due
+        // tick waits.
         virtual bool holdsTick(TimerId) const { return false; }
 
     protected:
-        ~Platform() = default;
+        ~Tracer() = default;
     };
 
-    explicit EventLoop(Platform& platform) : platform_(platform) {}
+    explicit EventLoop(Platform& platform) : EventLoop(platform, untraced()) {}
+    EventLoop(Platform& platform, Tracer& tracer) : platform_(platform), tracer_(tracer) {}
     EventLoop(const EventLoop&) = delete;
     EventLoop& operator=(const EventLoop&) = delete;
 
@@ -107,8 +115,8 @@ public:
     // ahead counts the presses of that button that the platform holds before it and will deliver.
     bool pressMerges(ControlId button, std::size_t ahead = 0);
     void postEdit(ControlId textBox, std::string_view text);
-    void postClose();
-    // The window is gone (closed or destroyed): the program ends at once.
+    // The window is gone (closed by the player, or destroyed): the program ends at once, and the
+    // events still waiting are dropped.
     void windowGone();
 
     // What the platform waits for: events waiting, and the soonest due tick or announcement.
@@ -169,7 +177,7 @@ private:
         std::uint64_t takenInPhase = 0;
     };
     struct Posted {
-        enum class Kind : std::uint8_t { Click, Edit, Close };
+        enum class Kind : std::uint8_t { Click, Edit };
         Kind kind;
         std::size_t control;
         std::string text;
@@ -186,10 +194,12 @@ private:
     void finish();
     void refreshSoonestDue();
     std::size_t slotOf(Handler handler) const;
+    static Tracer& untraced();
 
     Platform& platform_;
     Observer* observer_ = nullptr;
     Announcements announcements_;
+    Tracer& tracer_;
     Form* form_ = nullptr;
     const Layout* layout_ = nullptr;
     std::vector<std::string> texts_;

@@ -18,8 +18,8 @@
 //   a timer that missed several periods gets one tick.
 // - A round of the loop, and each pump, first take in what the platform holds (the player's
 //   input), then dispatch what waits at that moment: the ticks due, in order of due time (ticks
-//   due at one instant in the order of the timer rows), then the player's events (clicks, edits,
-//   closes) in posting order, each handler run to its end. Before each of those events the ticks
+//   due at one instant in the order of the timer rows), then the player's events (clicks and
+//   edits) in posting order, each handler run to its end. Before each of those events the ticks
 //   that have fallen due meanwhile run first, so no stream of input holds the clock back. An event
 //   posted meanwhile waits for the next pump or round.
 // - A tick never runs nested inside its own timer's dispatch: met at a pump there, it is skipped
@@ -38,6 +38,8 @@
 // - A write shows at the next pump, or once the handler that wrote returns to the loop or to the
 //   pump that dispatched it, before the next handler runs; never earlier. A pause blocks the game:
 //   nothing is dispatched meanwhile, and a write made before it shows only after it.
+// - A close of the window is the player's end, not an event in the queue: the take-in that meets
+//   it ends the program at once, and what waits, posted before it or not, is dropped.
 // - end(), or a close of the window, ends the program: ProgramEnded unwinds every running handler,
 //   including the one whose pump met the end, and is caught where the loop called into the form,
 //   never crossing a frame of the platform. Nothing runs afterwards: no handler, no change handler,

@@ -60,6 +60,7 @@ void Runtime::advance(Duration duration) {
 
 void Runtime::flush() {
     requireOutsideHandlers("flush");
+    takeIn();
     runRound();
 }
 
@@ -96,7 +97,26 @@ void Runtime::type(ControlId textBox, std::string_view text) {
 }
 
 void Runtime::closeWindow() {
-    postClose();
+    if (!accepting()) {
+        return;
+    }
+    if (frames().empty()) {
+        closeNow();
+        return;
+    }
+    closeHeld_ = true;
+}
+
+void Runtime::takeIn() {
+    if (closeHeld_) {
+        closeHeld_ = false;
+        closeNow();
+    }
+}
+
+void Runtime::closeNow() {
+    record(TraceEntry::Kind::Close, running(), depth(), 0);
+    windowGone();
 }
 
 void Runtime::setSameInstantOrder(const std::vector<TimerId>& order) {
@@ -219,10 +239,6 @@ void Runtime::ending(int depth) {
     record(TraceEntry::Kind::End, running(), depth, 0);
 }
 
-void Runtime::closing(int depth) {
-    record(TraceEntry::Kind::Close, running(), depth, 0);
-}
-
 bool Runtime::holdsTick(TimerId timer) const {
     if (pendingTickInjections_ == 0) {
         return false;
@@ -305,7 +321,11 @@ void Runtime::drain() {
     // A handler that pauses longer than its own timer's period keeps the loop busy for ever, as
     // it would on any platform; a test hears of it instead of hanging.
     constexpr int roundsBeforeRunaway = 10000;
-    for (int rounds = 0; workWaiting(); ++rounds) {
+    for (int rounds = 0;; ++rounds) {
+        takeIn();
+        if (!workWaiting()) {
+            break;
+        }
         if (rounds == roundsBeforeRunaway) {
             throw std::runtime_error("the handlers keep the event loop busy: nothing falls idle");
         }
@@ -328,7 +348,7 @@ void Runtime::releaseInjections(const Frame& frame) {
                 postEdit(ControlId{injection.what.index}, injection.what.text);
                 break;
             case Event::Kind::Close:
-                postClose();
+                closeWindow();
                 break;
             case Event::Kind::Tick:
                 --pendingTickInjections_;

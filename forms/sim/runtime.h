@@ -10,16 +10,18 @@
 // - A pump at the bound is traced as one; a skipped tick is traced too.
 // - atPump() puts an event at the k-th pump of the n-th dispatch of a handler. Pumps count toward
 //   the innermost handler the runtime called, also when made in a handler that one called
-//   directly. A click, edit or close waits there after the events already posted; a tick makes its
-//   timer fall due there, not earlier in that dispatch, and its period counts from then (a disabled
-//   timer gets none).
+//   directly. A click or edit waits there after the events already posted, a close ends the
+//   program there; a tick makes its timer fall due there, not earlier in that dispatch, and its
+//   period counts from then (a disabled timer gets none).
 // - nextRandom() gives the scripted values, then the seeded sequence, which a script does not
 //   advance. reseedRandom() seeds from the virtual clock: one instant, one sequence.
 // - Driving calls (advance, flush, runUntilIdle) are the test's, never a handler's; advance and
 //   runUntilIdle throw std::runtime_error if the loop never falls idle (a handler that pauses
 //   longer than its own timer's period). Posting calls (click, pressAccessKey, type,
-//   closeWindow) may also come from a handler, as a player acting meanwhile. Before start() and
-//   after the end they do nothing; after the end the clock stops.
+//   closeWindow) may also come from a handler, as a player acting meanwhile: what it posts waits
+//   for the next pump or round, and a close is taken in there, as the real window takes it in at
+//   its next look at the window system. Before start() and after the end they do nothing; after
+//   the end the clock stops.
 
 #include <chrono>
 #include <cstddef>
@@ -54,9 +56,14 @@ struct Said {
     friend bool operator==(const Said&, const Said&) = default;
 };
 
-class Runtime final : private EventLoop::Platform, private Voice, public EventLoop {
+class Runtime final : private EventLoop::Platform,
+                      private EventLoop::Tracer,
+                      private Voice,
+                      public EventLoop {
 public:
-    Runtime() : EventLoop(static_cast<EventLoop::Platform&>(*this)) {}
+    Runtime()
+        : EventLoop(static_cast<EventLoop::Platform&>(*this),
+                    static_cast<EventLoop::Tracer&>(*this)) {}
 
     // Builds the window from form.layout(), runs load() and shows the window, at time 0. The form
     // and its layout must outlive the runtime. Throws std::invalid_argument for a timer interval
@@ -78,6 +85,8 @@ public:
     // held key alike.
     void pressAccessKey(char32_t letter);
     void type(ControlId textBox, std::string_view text);
+    // Ends the program at once, or, from a handler, at its next pump or the next round: what still
+    // waits is dropped.
     void closeWindow();
 
     // Ticks due at one instant wait in this order; timers not listed follow in row order.
@@ -118,7 +127,7 @@ private:
 
     // The platform: the virtual clock, a trace of what the loop does, the injections.
     Instant clockNow() const override { return now_; }
-    void takeIn() override {}
+    void takeIn() override;
     void sleep(std::chrono::milliseconds duration) override;
     void showText(ControlId, std::string_view) override {}
     void showBackColour(ControlId control, BgrColour colour) override;
@@ -131,9 +140,9 @@ private:
     void skipped(TimerId timer, int depth) override;
     void pumping(const Frame* running, int depth, bool atBound) override;
     void ending(int depth) override;
-    void closing(int depth) override;
     bool holdsTick(TimerId timer) const override;
 
+    void closeNow();
     void requireOutsideHandlers(const char* call) const;
     void checkHandler(Handler handler) const;
     void checkEvent(const Event& event) const;
@@ -162,6 +171,8 @@ private:
     Trace trace_;
     Duration now_{0};
     bool traceRecorded_ = true;
+    // A handler closed the window: the next take-in ends the program.
+    bool closeHeld_ = false;
 };
 
 }  // namespace forms::sim

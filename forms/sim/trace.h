@@ -20,7 +20,7 @@ struct TraceEntry {
         BoundPump,  // a pump at the nesting bound: it dispatched nothing
         Pause,
         End,    // a handler called end()
-        Close,  // the player's close of the window was dispatched
+        Close,  // the player's close of the window was taken in: the program ended
     };
     Kind kind;
     // Enter, Exit, Unwound, Skipped: the handler itself. Pump, Pause, End, Close: the handler

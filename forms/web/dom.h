@@ -12,6 +12,9 @@ extern "C" {
 void forms_web_build_window(const char* hostId, std::size_t hostIdLength, const char* caption,
                             std::size_t captionLength, double widthPx, double heightPx,
                             const char* back, std::size_t backLength, bool rightToLeft);
+// The values of forms::ControlKind that forms_web_add_control's kind takes; given before the
+// first control is added.
+void forms_web_set_control_kinds(int label, int textBox, int button, int shape);
 // kind, border and entry are a forms::ControlKind, a forms::Border and a forms::TextEntry.
 void forms_web_add_control(std::size_t index, const char* name, std::size_t nameLength, int kind,
                            double leftPx, double topPx, double widthPx, double heightPx,

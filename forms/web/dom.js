@@ -21,6 +21,10 @@ mergeInto(LibraryManager.library, {
     accessKeys: {},
     // The keys that buttons keep whatever their captions mark, letter to index.
     fixedKeys: {},
+    // The values of forms::ControlKind, which the C++ side gives before it builds a window, and
+    // the class of each kind's element.
+    kind: null,
+    kindClass: null,
     wake: null,
     // One channel for every wait of 0: a new one each time would cost the page a pipe a task.
     channel: null,
@@ -373,13 +377,24 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  forms_web_set_control_kinds__deps: ['$FormsWeb'],
+  forms_web_set_control_kinds: function(label, textBox, button, shape) {
+    FormsWeb.kind = {label: label, textBox: textBox, button: button, shape: shape};
+    FormsWeb.kindClass = {};
+    FormsWeb.kindClass[label] = 'forms-web-label';
+    FormsWeb.kindClass[textBox] = 'forms-web-textbox';
+    FormsWeb.kindClass[button] = 'forms-web-button';
+    FormsWeb.kindClass[shape] = 'forms-web-shape';
+  },
+
   forms_web_add_control__deps: ['$FormsWeb'],
   forms_web_add_control: function(index, name, nameLength, kind, left, top, width, height, text,
                                   textLength, back, backLength, fore, foreLength, fontPx, bold,
                                   centred, border, tabOrder, visible, maxLength, entry, fixedKey) {
     var caption = FormsWeb.text(text, textLength);
+    var kinds = FormsWeb.kind;
     var element;
-    if (kind === 1) {
+    if (kind === kinds.textBox) {
       element = document.createElement('input');
       element.type = 'text';
       element.value = caption;
@@ -391,7 +406,7 @@ mergeInto(LibraryManager.library, {
       // iPhone's decimal pad has none), on which the digits are a tap away.
       if (entry) element.inputMode = entry === 1 ? 'decimal' : 'text';
       element.addEventListener('input', function() { FormsWeb.postEdit(index, element.value); });
-    } else if (kind === 2) {
+    } else if (kind === kinds.button) {
       element = document.createElement('button');
       element.type = 'button';
       if (fixedKey) FormsWeb.fixedKeys[String.fromCharCode(fixedKey)] = index;
@@ -401,12 +416,12 @@ mergeInto(LibraryManager.library, {
       element.addEventListener('click', function() { FormsWeb.postClick(index); });
     } else {
       element = document.createElement('div');
-      if (kind === 0) {
+      if (kind === kinds.label) {
         element.appendChild(document.createElement('span'));
         FormsWeb.setLabelText(element, caption);
       }
     }
-    element.className = ['forms-web-label', 'forms-web-textbox', 'forms-web-button', 'forms-web-shape'][kind];
+    element.className = FormsWeb.kindClass[kind];
     if (border === 1) element.classList.add('forms-web-flat');
     if (border === 2) element.classList.add('forms-web-sunken');
     element.classList.toggle('forms-web-centred', centred !== 0);
@@ -424,18 +439,18 @@ mergeInto(LibraryManager.library, {
     if (backColour) {
       style.backgroundColor = backColour;
       // A painted button's raised edge is shaded from its own colour, as on the desktop.
-      if (kind === 2) {
+      if (kind === kinds.button) {
         element.classList.add('forms-web-painted');
         style.borderColor = backColour;
       }
     }
     if (foreColour) {
-      if (kind === 3) style.borderColor = foreColour; else style.color = foreColour;
+      if (kind === kinds.shape) style.borderColor = foreColour; else style.color = foreColour;
     }
-    if (kind === 1 || kind === 2) element.tabIndex = tabOrder > 0 ? tabOrder : -1;
+    if (kind === kinds.textBox || kind === kinds.button) element.tabIndex = tabOrder > 0 ? tabOrder : -1;
     // A hidden control is never shown, nor read by a screen reader; a shape is only drawn.
     if (!visible) element.hidden = true;
-    if (kind === 3) element.setAttribute('aria-hidden', 'true');
+    if (kind === kinds.shape) element.setAttribute('aria-hidden', 'true');
     FormsWeb.window.appendChild(element);
     FormsWeb.markFilled(element);
     FormsWeb.controls[index] = element;

@@ -126,6 +126,9 @@ void Runtime::start(Form& form) {
                            layout.caption.size(), toPixels(layout.clientWidth),
                            toPixels(layout.clientHeight), back.data(), back.size(),
                            layout.rightToLeft);
+    forms_web_set_control_kinds(
+        static_cast<int>(ControlKind::Label), static_cast<int>(ControlKind::TextBox),
+        static_cast<int>(ControlKind::Button), static_cast<int>(ControlKind::Shape));
     const std::vector<int> orders = tabOrders(layout);
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const ControlRow& row = layout.controls[i];

@@ -25,11 +25,11 @@ constexpr milliseconds settle{4 * toy::fastIntervalMs};
 class TimerIntervalForm final : public forms::Form {
 public:
     explicit TimerIntervalForm(int intervalMs)
-        : timers_{{{"tmrFast", intervalMs, true}}}, layout_{toy::toyLayout().caption,
-                                                            toy::toyLayout().back,
-                                                            toy::toyLayout().clientWidth,
-                                                            toy::toyLayout().clientHeight,
-                                                            toy::toyLayout().controls,
+        : timers_{{{"tmrFast", intervalMs, true}}}, layout_{toy::layout().caption,
+                                                            toy::layout().back,
+                                                            toy::layout().clientWidth,
+                                                            toy::layout().clientHeight,
+                                                            toy::layout().controls,
                                                             timers_} {}
 
     const forms::Layout& layout() const override { return layout_; }
@@ -79,12 +79,12 @@ struct WriteCase {
 
 TEST_P(ContractTest, ChangeRunsInsideTheWriteAndOnlyOnARealChange) {
     const std::vector<WriteCase> cases = {
-        {"a real change of a label that raises change", toy::control::carrier, "", "1.5",
+        {"a real change of a label that raises change", toy::lblCarrier, "", "1.5",
          "lblCarrier_Change"},
-        {"the text the label already holds", toy::control::carrier, "1.5", "1.5", ""},
-        {"emptying an empty label", toy::control::carrier, "", "", ""},
-        {"a label that raises no change", toy::control::caption, "Caption", "Other", ""},
-        {"a text box that raises change", toy::control::units, "10", "12", "txtUnits_Change"},
+        {"the text the label already holds", toy::lblCarrier, "1.5", "1.5", ""},
+        {"emptying an empty label", toy::lblCarrier, "", "", ""},
+        {"a label that raises no change", toy::lblCaption, "Caption", "Other", ""},
+        {"a text box that raises change", toy::txtUnits, "10", "12", "txtUnits_Change"},
     };
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,16 +93,18 @@ TEST_P(ContractTest, ChangeRunsInsideTheWriteAndOnlyOnARealChange) {
         toy::ToyForm& form = toyForm();
         driver().start(form);
         std::string seenInsideChange;
-        form.onChanged = [&](ControlId control) { seenInsideChange = app.text(control); };
+        const ControlId written = c.control;
+        form.on(forms::Handler::changed(written),
+                [&app, &seenInsideChange, written] { seenInsideChange = app.text(written); });
         app.setText(c.control, c.before);
         seenInsideChange.clear();
-        form.onClick[toy::control::go.index] = [&] {
+        form.on(forms::Handler::click(toy::cmdGo), [&] {
             app.setText(c.control, c.written);
             form.trace.push_back("  written");
-        };
+        });
         form.trace.clear();
 
-        clickAndServe(toy::control::go);
+        clickAndServe(toy::cmdGo);
 
         const std::string change = c.changeHandler;
         const Trace expected =
@@ -121,11 +123,12 @@ TEST_P(ContractTest, EachEditOfATextBoxThatRaisesChangeRunsChangeWithTheTextAsEd
     toy::ToyForm& form = toyForm();
     driver().start(form);
     std::vector<std::string> seen;
-    form.onChanged = [&](ControlId control) { seen.push_back(app.text(control)); };
+    form.on(forms::Handler::changed(toy::txtUnits),
+            [&] { seen.push_back(app.text(toy::txtUnits)); });
 
-    driver().edit(toy::control::units, "105");
-    driver().edit(toy::control::units, "10");
-    driver().edit(toy::control::units, "123456789");
+    driver().edit(toy::txtUnits, "105");
+    driver().edit(toy::txtUnits, "10");
+    driver().edit(toy::txtUnits, "123456789");
     ASSERT_TRUE(driver().roundsUntil([&] { return seen.size() >= 3; }, settle));
 
     EXPECT_EQ(seen, (std::vector<std::string>{"105", "10", "12345678"}))
@@ -140,12 +143,12 @@ TEST_P(ContractTest, AnEditReachesTheFormWholeWhateverItsCharacters) {
     toy::ToyForm& form = toyForm();
     driver().start(form);
     std::vector<std::string> seen;
-    form.onChanged = [&](ControlId control) { seen.push_back(app.text(control)); };
+    form.on(forms::Handler::changed(toy::txtUnits), [&] { seen.push_back(app.text(toy::txtUnits)); });
 
     const std::vector<std::string> edits = {"1\0002"s, "5\0"s, "\0"s,
                                             "\x01\t\u00e9\u20ac\U0001F600"s};
     for (const std::string& text : edits) {
-        driver().edit(toy::control::units, text);
+        driver().edit(toy::txtUnits, text);
     }
     ASSERT_TRUE(driver().roundsUntil([&] { return seen.size() >= edits.size(); }, settle));
 
@@ -155,15 +158,15 @@ TEST_P(ContractTest, AnEditReachesTheFormWholeWhateverItsCharacters) {
 TEST_P(ContractTest, APumpRunsAWaitingClickNestedAndToItsEnd) {
     toy::ToyForm& form = toyForm();
     driver().start(form);
-    form.onClick[toy::control::go.index] = [&] {
-        driver().click(toy::control::other);
+    form.on(forms::Handler::click(toy::cmdGo), [&] {
+        driver().click(toy::cmdOther);
         form.trace.push_back("  queued");
         runtime().pump();
         form.trace.push_back("  pumped");
-    };
+    });
     form.trace.clear();
 
-    clickAndServe(toy::control::go);
+    clickAndServe(toy::cmdGo);
 
     EXPECT_EQ(form.trace,
               (Trace{"cmdGo", "  queued", "  cmdOther", "  /cmdOther", "  pumped", "/cmdGo"}));
@@ -173,22 +176,22 @@ TEST_P(ContractTest, APumpServesTheDueTicksFirstAndLeavesWhatIsPostedMeanwhile) 
     forms::Runtime& app = runtime();
     toy::ToyForm& form = toyForm();
     driver().start(form);
-    form.onClick[toy::control::go.index] = [&] {
-        app.setTimerEnabled(toy::timer::fast, true);
-        driver().click(toy::control::other);
+    form.on(forms::Handler::click(toy::cmdGo), [&] {
+        app.setTimerEnabled(toy::tmrFast, true);
+        driver().click(toy::cmdOther);
         app.pause(pastDue);
         app.pump();
         form.trace.push_back("  pumped");
-        app.setTimerEnabled(toy::timer::fast, false);
-    };
-    form.onClick[toy::control::other.index] = [&] { driver().click(toy::control::other); };
+        app.setTimerEnabled(toy::tmrFast, false);
+    });
+    form.on(forms::Handler::click(toy::cmdOther), [&] { driver().click(toy::cmdOther); });
     form.trace.clear();
 
-    clickAndServe(toy::control::go);
+    clickAndServe(toy::cmdGo);
 
     EXPECT_EQ(form.trace, (Trace{"cmdGo", "  tmrFast", "  /tmrFast", "  cmdOther", "  /cmdOther",
                                  "  pumped", "/cmdGo"}));
-    form.onClick.clear();
+    form.forgetBodies();
     ASSERT_TRUE(driver().roundsUntil([&] { return runsOf("cmdOther") == 2; }, settle))
         << "the click posted inside the pump runs in a later round";
 }
@@ -197,11 +200,11 @@ TEST_P(ContractTest, ATickThatFallsDueWhileARoundRunsGoesBeforeTheNextWaitingEve
     forms::Runtime& app = runtime();
     toy::ToyForm& form = toyForm();
     driver().start(form);
-    form.onClick[toy::control::go.index] = [&] { app.pause(pastDue); };
-    form.onTick = [&] { app.setTimerEnabled(toy::timer::fast, false); };
-    app.setTimerEnabled(toy::timer::fast, true);
-    driver().click(toy::control::go);
-    driver().click(toy::control::other);
+    form.on(forms::Handler::click(toy::cmdGo), [&] { app.pause(pastDue); });
+    form.on(forms::Handler::tick(toy::tmrFast), [&] { app.setTimerEnabled(toy::tmrFast, false); });
+    app.setTimerEnabled(toy::tmrFast, true);
+    driver().click(toy::cmdGo);
+    driver().click(toy::cmdOther);
     form.trace.clear();
 
     ASSERT_TRUE(driver().roundsUntil([&] { return runsOf("cmdOther") == 1; }, settle));
@@ -227,33 +230,72 @@ TEST_P(ContractTest, AnEndMetAtAPumpUnwindsThePumpingHandlerAndNothingRunsAfter)
         forms::Runtime& app = runtime();
         toy::ToyForm& form = toyForm();
         driver().start(form);
-        form.onClick[toy::control::other.index] = [&] { app.end(); };
-        form.onClick[toy::control::go.index] = [&] {
-            app.setTimerEnabled(toy::timer::fast, true);
+        form.on(forms::Handler::click(toy::cmdOther), [&] { app.end(); });
+        form.on(forms::Handler::click(toy::cmdGo), [&] {
+            app.setTimerEnabled(toy::tmrFast, true);
             if (c.byClose) {
                 driver().closeWindow();
             } else {
-                driver().click(toy::control::other);
+                driver().click(toy::cmdOther);
             }
             app.pump();
             form.trace.push_back("  pumped");
-        };
+        });
         form.trace.clear();
 
-        clickAndServe(toy::control::go);
+        clickAndServe(toy::cmdGo);
 
         EXPECT_TRUE(driver().ended());
         EXPECT_FALSE(driver().windowShown());
         // Neither a later click nor the running timer reaches the form any more.
-        driver().click(toy::control::go);
+        driver().click(toy::cmdGo);
         driver().roundsUntil([] { return false; }, milliseconds{2 * toy::fastIntervalMs});
+        EXPECT_EQ(form.trace, c.expected);
+    }
+}
+
+struct CloseAfterClickCase {
+    const char* what;
+    bool atAPump;  // else between two rounds of the loop
+    Trace expected;
+};
+
+TEST_P(ContractTest, AClosePostedAfterAClickEndsTheProgramBeforeTheClickRuns) {
+    const std::vector<CloseAfterClickCase> cases = {
+        {"between two rounds", false, {}},
+        {"while a handler runs, met at its pump", true, {"cmdOther"}},
+    };
+    for (const CloseAfterClickCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        forms::Runtime& app = runtime();
+        toy::ToyForm& form = toyForm();
+        driver().start(form);
+        form.on(forms::Handler::click(toy::cmdOther), [&] {
+            driver().click(toy::cmdGo);
+            driver().closeWindow();
+            app.pump();
+            form.trace.push_back("  pumped");
+        });
+        form.trace.clear();
+
+        if (c.atAPump) {
+            clickAndServe(toy::cmdOther);
+        } else {
+            driver().click(toy::cmdGo);
+            driver().closeWindow();
+        }
+        driver().roundsUntil([] { return false; }, settle);
+
+        EXPECT_TRUE(driver().ended());
+        EXPECT_FALSE(driver().windowShown());
         EXPECT_EQ(form.trace, c.expected);
     }
 }
 
 TEST_P(ContractTest, EndInLoadNeverShowsTheWindow) {
     toy::ToyForm& form = toyForm();
-    form.onLoad = [&] { runtime().end(); };
+    form.on(forms::Handler::load(), [&] { runtime().end(); });
 
     driver().start(form);
 
@@ -268,13 +310,13 @@ TEST_P(ContractTest, AHandlerThatCarriesOnAfterTheEndGetsNothingMoreRun) {
     driver().start(form);
     bool pumpThrew = false;
     bool endThrew = false;
-    form.onClick[toy::control::go.index] = [&] {
+    form.on(forms::Handler::click(toy::cmdGo), [&] {
         try {
             app.end();
         } catch (const forms::ProgramEnded&) {
         }
-        driver().click(toy::control::other);
-        app.setText(toy::control::carrier, "changed");
+        driver().click(toy::cmdOther);
+        app.setText(toy::lblCarrier, "changed");
         try {
             app.pump();
         } catch (const forms::ProgramEnded&) {
@@ -285,10 +327,10 @@ TEST_P(ContractTest, AHandlerThatCarriesOnAfterTheEndGetsNothingMoreRun) {
         } catch (const forms::ProgramEnded&) {
             endThrew = true;
         }
-    };
+    });
     form.trace.clear();
 
-    clickAndServe(toy::control::go);
+    clickAndServe(toy::cmdGo);
 
     EXPECT_TRUE(pumpThrew);
     EXPECT_TRUE(endThrew);
@@ -299,12 +341,11 @@ TEST_P(ContractTest, AHandlerThatCarriesOnAfterTheEndGetsNothingMoreRun) {
 TEST_P(ContractTest, APumpInLoadDispatchesNothingAndAWriteThereStillRunsTheChangeHandler) {
     forms::Runtime& app = runtime();
     toy::ToyForm& form = toyForm();
-    form.onLoad = [&] {
-        app.setTimerEnabled(toy::timer::fast, false);
-        driver().click(toy::control::go);
+    form.on(forms::Handler::load(), [&] {
+        driver().click(toy::cmdGo);
         app.pump();
-        app.setText(toy::control::carrier, "1.5");
-    };
+        app.setText(toy::lblCarrier, "1.5");
+    });
 
     driver().start(form);
 
@@ -321,18 +362,18 @@ TEST_P(ContractTest, APumpAtTheNestingBoundDispatchesNothingAndTheClicksRunLater
     std::vector<int> order;
     toy::ToyForm& form = toyForm();
     driver().start(form);
-    form.onClick[toy::control::go.index] = [&] {
+    form.on(forms::Handler::click(toy::cmdGo), [&] {
         const int run = ++runs;
         order.push_back(run);
         deepest = std::max(deepest, ++depth);
         if (run < clicks) {
-            driver().click(toy::control::go);
+            driver().click(toy::cmdGo);
         }
         runtime().pump();
         --depth;
-    };
+    });
 
-    driver().click(toy::control::go);
+    driver().click(toy::cmdGo);
     ASSERT_TRUE(driver().roundsUntil([&] { return runs == clicks; }, milliseconds{5000}));
 
     EXPECT_EQ(deepest, forms::pumpNestingLimit + 1) << "handlers nested, the outermost included";
@@ -350,18 +391,18 @@ TEST_P(ContractTest, AChangeHandlerRunByAWriteCountsNoLevelOfTheBound) {
     int deepest = 0;
     // Each Go writes the carrier, whose change handler pumps: writes and pumps nest in turn,
     // and the bound counts the pumps alone.
-    form.onChanged = [&](ControlId) { app.pump(); };
-    form.onClick[toy::control::go.index] = [&] {
+    form.on(forms::Handler::changed(toy::lblCarrier), [&] { app.pump(); });
+    form.on(forms::Handler::click(toy::cmdGo), [&] {
         const int run = ++runs;
         deepest = std::max(deepest, ++depth);
         if (run < 2 * forms::pumpNestingLimit) {
-            driver().click(toy::control::go);
+            driver().click(toy::cmdGo);
         }
-        app.setText(toy::control::carrier, std::to_string(run));
+        app.setText(toy::lblCarrier, std::to_string(run));
         --depth;
-    };
+    });
 
-    driver().click(toy::control::go);
+    driver().click(toy::cmdGo);
     ASSERT_TRUE(driver().roundsUntil([&] { return runs == 2 * forms::pumpNestingLimit; },
                                      milliseconds{5000}));
 
@@ -400,7 +441,7 @@ TEST_P(ContractTest, APressThatArrivesWhileTwoPressesOfItsButtonWaitIsMergedWhat
         toy::ToyForm& form = toyForm();
         driver().start(form);
         bool pressedMeanwhile = false;
-        form.onClick[toy::control::go.index] = [&] {
+        form.on(forms::Handler::click(toy::cmdGo), [&] {
             if (pressedMeanwhile) {
                 return;
             }
@@ -408,7 +449,7 @@ TEST_P(ContractTest, APressThatArrivesWhileTwoPressesOfItsButtonWaitIsMergedWhat
             for (const Press press : c.presses) {
                 switch (press) {
                     case Press::Click:
-                        driver().click(toy::control::go);
+                        driver().click(toy::cmdGo);
                         break;
                     case Press::AccessKey:
                     case Press::Repeat:
@@ -422,10 +463,10 @@ TEST_P(ContractTest, APressThatArrivesWhileTwoPressesOfItsButtonWaitIsMergedWhat
             }
             // The pump takes them in: each press that finds two waiting merges into them.
             runtime().pump();
-        };
+        });
         form.trace.clear();
 
-        clickAndServe(toy::control::go);
+        clickAndServe(toy::cmdGo);
         driver().roundsUntil([&] { return runsOf("cmdGo") > c.runs; }, settle);
 
         EXPECT_EQ(runsOf("cmdGo"), c.runs);
@@ -443,7 +484,7 @@ TEST_P(ContractTest, EachPressOfTheAccessKeyRunsTheHandlerAndANewCaptionBringsIt
         ASSERT_TRUE(driver().roundsUntil([&] { return runsOf("cmdGo") == press; }, settle))
             << "press " << press;
     }
-    app.setText(toy::control::go, "&Hop");
+    app.setText(toy::cmdGo, "&Hop");
     driver().accessKey('G', false);
     driver().accessKey('H', false);
     driver().roundsUntil([&] { return runsOf("cmdGo") > 4; }, settle);
@@ -462,7 +503,7 @@ TEST_P(ContractTest, TheFixedAccessKeyStaysWhateverTheCaption) {
     long runs = 0;
     for (const char* caption : captions) {
         SCOPED_TRACE(caption);
-        app.setText(toy::control::go, caption);
+        app.setText(toy::cmdGo, caption);
         for (int press = 0; press < 2; ++press) {
             driver().accessKey('K', false);
             ++runs;
@@ -478,16 +519,16 @@ TEST_P(ContractTest, APauseDispatchesNothing) {
     forms::Runtime& app = runtime();
     toy::ToyForm& form = toyForm();
     driver().start(form);
-    form.onClick[toy::control::go.index] = [&] {
-        app.setTimerEnabled(toy::timer::fast, true);
-        driver().click(toy::control::other);
+    form.on(forms::Handler::click(toy::cmdGo), [&] {
+        app.setTimerEnabled(toy::tmrFast, true);
+        driver().click(toy::cmdOther);
         app.pause(milliseconds{2 * toy::fastIntervalMs});
         form.trace.push_back("  paused");
-        app.setTimerEnabled(toy::timer::fast, false);
-    };
+        app.setTimerEnabled(toy::tmrFast, false);
+    });
     form.trace.clear();
 
-    clickAndServe(toy::control::go);
+    clickAndServe(toy::cmdGo);
 
     EXPECT_EQ(form.trace, (Trace{"cmdGo", "  paused", "/cmdGo"}));
     ASSERT_TRUE(driver().roundsUntil([&] { return runsOf("cmdOther") == 1; }, settle));
@@ -498,14 +539,14 @@ TEST_P(ContractTest, ATimerThatMissedSeveralPeriodsGetsOneTick) {
     forms::Runtime& app = runtime();
     toy::ToyForm& form = toyForm();
     driver().start(form);
-    form.onClick[toy::control::go.index] = [&] {
-        app.setTimerEnabled(toy::timer::fast, true);
+    form.on(forms::Handler::click(toy::cmdGo), [&] {
+        app.setTimerEnabled(toy::tmrFast, true);
         app.pause(milliseconds{3 * toy::fastIntervalMs + 20});
-    };
-    form.onTick = [&] { app.setTimerEnabled(toy::timer::fast, false); };
+    });
+    form.on(forms::Handler::tick(toy::tmrFast), [&] { app.setTimerEnabled(toy::tmrFast, false); });
     form.trace.clear();
 
-    clickAndServe(toy::control::go);
+    clickAndServe(toy::cmdGo);
     driver().roundsUntil([&] { return runsOf("tmrFast") > 1; }, settle);
 
     EXPECT_EQ(runsOf("tmrFast"), 1);
@@ -533,23 +574,23 @@ TEST_P(ContractTest, DisablingDropsADueTickAndEnablingAgainRestartsThePeriod) {
     const std::vector<TickAtPumpCase> cases = {
         {"a due tick waits for the pump",
          [](forms::Runtime& app) {
-             app.setTimerEnabled(toy::timer::fast, true);
+             app.setTimerEnabled(toy::tmrFast, true);
              app.pause(pastDue);
          },
          true},
         {"a due tick, then a disable",
          [](forms::Runtime& app) {
-             app.setTimerEnabled(toy::timer::fast, true);
+             app.setTimerEnabled(toy::tmrFast, true);
              app.pause(pastDue);
-             app.setTimerEnabled(toy::timer::fast, false);
+             app.setTimerEnabled(toy::tmrFast, false);
          },
          false},
         {"enabled when the period it had before it was disabled has run out",
          [](forms::Runtime& app) {
-             app.setTimerEnabled(toy::timer::fast, true);
+             app.setTimerEnabled(toy::tmrFast, true);
              app.pause(milliseconds{toy::fastIntervalMs - 20});
-             app.setTimerEnabled(toy::timer::fast, false);
-             app.setTimerEnabled(toy::timer::fast, true);
+             app.setTimerEnabled(toy::tmrFast, false);
+             app.setTimerEnabled(toy::tmrFast, true);
              app.pause(milliseconds{toy::fastIntervalMs - 20});
          },
          false},
@@ -559,17 +600,17 @@ TEST_P(ContractTest, DisablingDropsADueTickAndEnablingAgainRestartsThePeriod) {
         fresh();
         forms::Runtime& app = runtime();
         toy::ToyForm& form = toyForm();
-        form.onClick[toy::control::go.index] = [&] {
+        form.on(forms::Handler::click(toy::cmdGo), [&] {
             c.beforePump(app);
             app.pump();
-            app.setTimerEnabled(toy::timer::fast, false);
-        };
+            app.setTimerEnabled(toy::tmrFast, false);
+        });
         driver().start(form);
         // Long past the period the timer had at creation: enabling must count afresh.
         app.pause(pastDue);
         form.trace.clear();
 
-        clickAndServe(toy::control::go);
+        clickAndServe(toy::cmdGo);
 
         const Trace withTick{"cmdGo", "  tmrFast", "  /tmrFast", "/cmdGo"};
         const Trace withoutTick{"cmdGo", "/cmdGo"};
@@ -579,20 +620,19 @@ TEST_P(ContractTest, DisablingDropsADueTickAndEnablingAgainRestartsThePeriod) {
 
 TEST_P(ContractTest, ATimerEnabledAtCreationFiresAfterItsIntervalAndNeverInsideItsOwnTick) {
     forms::Runtime& app = runtime();
-    toy::ToyForm& form = toyForm();
-    form.onLoad = {};
+    toy::ToyForm form{app, {toy::tmrFast}};
     std::optional<milliseconds> firstTickAfter;
     const milliseconds created = driver().now();
-    form.onTick = [&] {
+    form.on(forms::Handler::tick(toy::tmrFast), [&] {
         if (!firstTickAfter) {
             firstTickAfter = driver().now() - created;
             // The timer falls due again while its own handler runs; the pump must not run it.
             app.pause(pastDue);
             app.pump();
         } else {
-            app.setTimerEnabled(toy::timer::fast, false);
+            app.setTimerEnabled(toy::tmrFast, false);
         }
-    };
+    });
 
     driver().start(form);
     form.trace.clear();

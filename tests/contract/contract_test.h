@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/contract/driver.h"
-#include "tests/contract/toy_form.h"
+#include "tests/support/toy_form.h"
 
 namespace contract {
 

@@ -2,7 +2,7 @@
 
 // What the contract suite needs of a backend: its runtime, and a player and a clock that act on
 // it as the backend's own do. Every event the player makes waits for the loop's next take-in
-// (a pump or a round), as a real player's does.
+// (a pump or a round), as a real player's does; a close ends the program there at the latest.
 
 #include <chrono>
 #include <functional>

@@ -51,6 +51,9 @@ inline const std::vector<NumberParseRow>& numberParseRows() {
         {"en_US", "0x10", std::nullopt},
         {"en_US", "1.5.", std::nullopt},
         {"en_US", "1.2.3", std::nullopt},
+        // A second decimal separator where the first one's runs could pass for groups.
+        {"en_US", "12.345.678", std::nullopt},
+        {"en_US", "1.500.25", std::nullopt},
         {"en_US", "\xff", std::nullopt},
         {"en_US", "inf", std::nullopt},
         {"en_US", "\u221e", std::nullopt},
@@ -66,6 +69,8 @@ inline const std::vector<NumberParseRow>& numberParseRows() {
         {"de_DE", "1.500,25", 1500.25},
         {"de_DE", "1,5", 1.5},
         {"de_DE", "1.5", std::nullopt},
+        {"de_DE", "12,345,678", std::nullopt},
+        {"de_DE", "1,500,25", std::nullopt},
         {"de_DE", "1,5e3", std::nullopt},
         {"fr_FR", "1\u202f500", 1500.0},
         {"fr_FR", "1 500", 1500.0},

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "forms/qt/form_window.h"
-#include "tests/contract/toy_form.h"
 #include "tests/support/qt_test_runtime.h"
+#include "tests/support/toy_form.h"
 
 namespace {
 
@@ -60,18 +60,18 @@ TEST_F(EventDispatchTest, RunReturnsZeroWhenTheProgramEnds) {
     const std::vector<RunCase> cases = {
         {"End from a click",
          [](EventDispatchTest& t) {
-             t.form.onClick[toy::control::go.index] = [&t] { t.app.end(); };
-             t.queueClick(toy::control::go);
+             t.form.on(forms::Handler::click(toy::cmdGo), [&t] { t.app.end(); });
+             t.queueClick(toy::cmdGo);
          },
          {"load", "/load", "cmdGo"}},
         {"End from a click that a handler's pump runs",
          [](EventDispatchTest& t) {
-             t.form.onClick[toy::control::other.index] = [&t] { t.app.end(); };
-             t.form.onClick[toy::control::go.index] = [&t] {
-                 t.queueClick(toy::control::other);
+             t.form.on(forms::Handler::click(toy::cmdOther), [&t] { t.app.end(); });
+             t.form.on(forms::Handler::click(toy::cmdGo), [&t] {
+                 t.queueClick(toy::cmdOther);
                  t.app.pump();
-             };
-             t.queueClick(toy::control::go);
+             });
+             t.queueClick(toy::cmdGo);
          },
          {"load", "/load", "cmdGo", "  cmdOther"}},
         {"a close of the window", [](EventDispatchTest& t) { t.queueClose(); }, {"load", "/load"}},
@@ -80,11 +80,8 @@ TEST_F(EventDispatchTest, RunReturnsZeroWhenTheProgramEnds) {
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.what);
         form.trace.clear();
-        form.onClick.clear();
-        form.onLoad = [&] {
-            app.setTimerEnabled(toy::timer::fast, false);
-            c.load(*this);
-        };
+        form.forgetBodies();
+        form.on(forms::Handler::load(), [&] { c.load(*this); });
 
         EXPECT_EQ(app.run(form), 0);
 
@@ -115,24 +112,24 @@ TEST_F(EventDispatchTest,
     app.start(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.window()));
     QCoreApplication::processEvents();
-    PaintCounter counter(app.widget(toy::control::caption));
+    PaintCounter counter(app.widget(toy::lblCaption));
     int paintsAtTheWrite = -1;
     int paintsAfterThePause = -1;
     int paintsBeforeGo = -1;
-    form.onTick = [&] {
-        app.setText(toy::control::caption, "ticked");
+    form.on(forms::Handler::tick(toy::tmrFast), [&] {
+        app.setText(toy::lblCaption, "ticked");
         paintsAtTheWrite = counter.paints;
         app.pause(std::chrono::milliseconds{10});
         paintsAfterThePause = counter.paints;
-        app.setTimerEnabled(toy::timer::fast, false);
-    };
-    form.onClick[toy::control::go.index] = [&] { paintsBeforeGo = counter.paints; };
-    app.setTimerEnabled(toy::timer::fast, true);
+        app.setTimerEnabled(toy::tmrFast, false);
+    });
+    form.on(forms::Handler::click(toy::cmdGo), [&] { paintsBeforeGo = counter.paints; });
+    app.setTimerEnabled(toy::tmrFast, true);
     app.pause(std::chrono::milliseconds{toy::fastIntervalMs + 30});
     form.trace.clear();
 
     // The tick is due and the click waits: one round runs the tick, then the click.
-    queueClick(toy::control::go);
+    queueClick(toy::cmdGo);
     QCoreApplication::processEvents();
 
     ASSERT_EQ(form.trace, (Trace{"tmrFast", "/tmrFast", "cmdGo", "/cmdGo"}));
@@ -155,22 +152,22 @@ TEST_F(EventDispatchTest, AMousePressThatMergesIsDroppedBeforeTheButtonGoesDown)
         SCOPED_TRACE(c.what);
         app.start(form);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.window()));
-        QAbstractButton* go = button(toy::control::go);
+        QAbstractButton* go = button(toy::cmdGo);
         bool wentDown = false;
         std::size_t mergedBefore = 0;
         int runs = 0;
-        form.onClick[toy::control::go.index] = [&] {
+        form.on(forms::Handler::click(toy::cmdGo), [&] {
             if (runs++ > 0) {
                 return;
             }
             for (int i = 0; i < c.waiting; ++i) {
-                app.postClick(toy::control::go);
+                app.postClick(toy::cmdGo);
             }
             mergedBefore = app.mergedPresses();
             QTest::mousePress(go, Qt::LeftButton);
             wentDown = go->isDown();
             QTest::mouseRelease(go, Qt::LeftButton);
-        };
+        });
         go->click();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
@@ -238,14 +235,14 @@ TEST_F(EventDispatchTest, TheWindowGetsItsIconWhenQtsLoopWaitsAfterTheFirstPaint
     EXPECT_TRUE(app.window()->windowIcon().isNull()) << "given in a processEvents";
 
     bool iconInTheHandler = true;
-    form.onClick[toy::control::go.index] = [&] {
+    form.on(forms::Handler::click(toy::cmdGo), [&] {
         app.pump();
         app.pause(std::chrono::milliseconds{5});
         waitInQtsLoop();
         iconInTheHandler = !app.window()->windowIcon().isNull();
-    };
+    });
     form.trace.clear();
-    queueClick(toy::control::go);
+    queueClick(toy::cmdGo);
     QCoreApplication::processEvents();
     ASSERT_EQ(form.trace, (Trace{"cmdGo", "/cmdGo"}));
     EXPECT_FALSE(iconInTheHandler) << "given inside a round";
@@ -257,7 +254,7 @@ TEST_F(EventDispatchTest, TheWindowGetsItsIconWhenQtsLoopWaitsAfterTheFirstPaint
 TEST_F(EventDispatchTest, ATextBoxCutsAPasteToItsLongestTextAndKeepsItsUndoHistoryShort) {
     app.start(form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
-    auto* box = static_cast<QLineEdit*>(app.widget(toy::control::units));
+    auto* box = static_cast<QLineEdit*>(app.widget(toy::txtUnits));
     box->setFocus();
 
     box->selectAll();
@@ -265,7 +262,7 @@ TEST_F(EventDispatchTest, ATextBoxCutsAPasteToItsLongestTextAndKeepsItsUndoHisto
     EXPECT_EQ(box->text(), QString(toy::unitsMaxLength, QLatin1Char('7')));
     EXPECT_TRUE(box->isUndoAvailable());
 
-    button(toy::control::go)->setFocus();
+    button(toy::cmdGo)->setFocus();
     EXPECT_FALSE(box->isUndoAvailable()) << "losing the focus empties the history";
     EXPECT_EQ(box->text(), QString(toy::unitsMaxLength, QLatin1Char('7')));
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "forms/qt/form_window.h"
-#include "tests/contract/toy_form.h"
 #include "tests/support/qt_test_runtime.h"
+#include "tests/support/toy_form.h"
 
 namespace {
 
@@ -48,10 +48,10 @@ TEST_F(WindowBuildTest, GeometryComesFromTwipsAtFifteenToAPixel) {
     EXPECT_EQ(app.window()->minimumSize(), app.window()->maximumSize());
 
     const std::vector<GeometryCase> cases = {
-        {"label", toy::control::caption, QRect(20, 20, 120, 25)},
-        {"text box", toy::control::units, QRect(20, 80, 89, 25)},
-        {"shape", toy::control::frame, QRect(154, 72, 101, 55)},
-        {"button", toy::control::go, QRect(160, 80, 89, 41)},
+        {"label", toy::lblCaption, QRect(20, 20, 120, 25)},
+        {"text box", toy::txtUnits, QRect(20, 80, 89, 25)},
+        {"shape", toy::Shape1, QRect(154, 72, 101, 55)},
+        {"button", toy::cmdGo, QRect(160, 80, 89, 41)},
     };
     for (const GeometryCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,11 +60,11 @@ TEST_F(WindowBuildTest, GeometryComesFromTwipsAtFifteenToAPixel) {
 }
 
 TEST_F(WindowBuildTest, FontsComeFromTheTableWithAFaceOfTheSameWidths) {
-    const QFont font = app.widget(toy::control::caption)->font();
+    const QFont font = app.widget(toy::lblCaption)->font();
     EXPECT_EQ(font.pointSizeF(), 12.0);
     EXPECT_TRUE(font.bold());
     EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
-    EXPECT_EQ(app.widget(toy::control::hidden)->font(), QApplication::font());
+    EXPECT_EQ(app.widget(toy::lblHidden)->font(), QApplication::font());
 }
 
 struct PixelCase {
@@ -98,8 +98,8 @@ TEST_F(WindowBuildTest, PaintedColoursAreTheTablesAndFlatUnderFusion) {
 }
 
 TEST_F(WindowBuildTest, BackColourWritesRepaintTheControl) {
-    app.setBackColour(toy::control::frame, toy::teal);
-    app.setBackColour(toy::control::caption, toy::adviceGreen);
+    app.setBackColour(toy::Shape1, toy::teal);
+    app.setBackColour(toy::lblCaption, toy::adviceGreen);
 
     const QImage image = app.window()->grab().toImage();
     EXPECT_EQ(colourAt(image, QPoint(157, 100)), colourName(rgb(toy::teal)));
@@ -107,17 +107,17 @@ TEST_F(WindowBuildTest, BackColourWritesRepaintTheControl) {
 }
 
 TEST_F(WindowBuildTest, HiddenControlsExistButNeverShow) {
-    QWidget* hidden = app.widget(toy::control::hidden);
+    QWidget* hidden = app.widget(toy::lblHidden);
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(app.window()->isVisible());
     EXPECT_FALSE(hidden->isVisible());
-    EXPECT_EQ(app.text(toy::control::hidden), "Hidden");
+    EXPECT_EQ(app.text(toy::lblHidden), "Hidden");
 }
 
 TEST_F(WindowBuildTest, LoadRunsBeforeTheWindowShows) {
     bool visibleAtLoad = true;
-    form.onLoad = [&] { visibleAtLoad = app.window()->isVisible(); };
+    form.on(forms::Handler::load(), [&] { visibleAtLoad = app.window()->isVisible(); });
 
     app.start(form);
 
@@ -127,8 +127,7 @@ TEST_F(WindowBuildTest, LoadRunsBeforeTheWindowShows) {
 
 TEST_F(WindowBuildTest, FocusStartsAtTheLowestTabIndexAndTabFollowsTheIndexes) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
-    const std::vector<ControlId> order = {toy::control::go, toy::control::units,
-                                          toy::control::other, toy::control::go};
+    const std::vector<ControlId> order = {toy::cmdGo, toy::txtUnits, toy::cmdOther, toy::cmdGo};
 
     EXPECT_EQ(QApplication::focusWidget(), app.widget(order.front()));
     for (std::size_t step = 1; step < order.size(); ++step) {
@@ -138,14 +137,14 @@ TEST_F(WindowBuildTest, FocusStartsAtTheLowestTabIndexAndTabFollowsTheIndexes) {
 }
 
 TEST_F(WindowBuildTest, AnInputProblemTurnsTheTextRedWithTheReasonAsTooltip) {
-    QWidget* units = app.widget(toy::control::units);
+    QWidget* units = app.widget(toy::txtUnits);
     const QColor normal = units->palette().color(QPalette::Text);
 
-    app.setInputProblem(toy::control::units, "not a whole number");
+    app.setInputProblem(toy::txtUnits, "not a whole number");
     EXPECT_EQ(units->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_EQ(units->toolTip(), QStringLiteral("not a whole number"));
 
-    app.setInputProblem(toy::control::units, "");
+    app.setInputProblem(toy::txtUnits, "");
     EXPECT_EQ(units->palette().color(QPalette::Text), normal);
     EXPECT_TRUE(units->toolTip().isEmpty());
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "forms/runtime.h"
+#include "tests/support/forwarding_runtime.h"
 
 namespace random_play {
 
 // A runtime that passes the game's calls on, except for one fault, as a game with that bug would
 // make them: for showing that the referee notices each kind of rule broken.
-class MutantRuntime final : public forms::Runtime {
+class MutantRuntime final : public test_support::ForwardingRuntime {
 public:
     enum class Fault {
         none,
@@ -24,7 +24,7 @@ public:
         pumpSwallowsEnd,    // a handler goes on after a close at one of its pumps
     };
 
-    MutantRuntime(forms::Runtime& next, Fault fault) : next_(next), fault_(fault) {}
+    MutantRuntime(forms::Runtime& next, Fault fault) : ForwardingRuntime(next), fault_(fault) {}
 
     void setText(forms::ControlId control, std::string_view text) override;
     std::string text(forms::ControlId control) const override;
@@ -32,13 +32,10 @@ public:
     void setInputProblem(forms::ControlId textBox, std::string_view reason) override;
     void setTimerEnabled(forms::TimerId timer, bool enabled) override;
     void pump() override;
-    void pause(std::chrono::milliseconds duration) override;
     [[noreturn]] void end() override;
-    void reseedRandom() override;
     float nextRandom() override;
 
 private:
-    forms::Runtime& next_;
     Fault fault_;
     float previousRandom_ = 0.0f;
 };

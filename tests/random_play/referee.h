@@ -84,7 +84,7 @@ public:
     void pumping();
     void pumped();
     void drawn(float r);
-    // The program has ended: by end(), by a close dispatched at a pump or in a round.
+    // The program has ended: by end(), by a close taken in at a pump or a round.
     void programEnded();
 
     // After the game's last input and a minute of quiet: the game must have ended.

@@ -5,27 +5,27 @@ namespace random_play {
 void WatchedRuntime::setText(forms::ControlId control, std::string_view text) {
     referee_.calling("setText");
     referee_.writing(control, text);
-    runtime_.setText(control, text);
+    ForwardingRuntime::setText(control, text);
 }
 
 std::string WatchedRuntime::text(forms::ControlId control) const {
     referee_.calling("text");
-    return runtime_.text(control);
+    return ForwardingRuntime::text(control);
 }
 
 void WatchedRuntime::setBackColour(forms::ControlId control, forms::BgrColour colour) {
     referee_.calling("setBackColour");
-    runtime_.setBackColour(control, colour);
+    ForwardingRuntime::setBackColour(control, colour);
 }
 
 void WatchedRuntime::setInputProblem(forms::ControlId textBox, std::string_view reason) {
     referee_.calling("setInputProblem");
-    runtime_.setInputProblem(textBox, reason);
+    ForwardingRuntime::setInputProblem(textBox, reason);
 }
 
 void WatchedRuntime::setTimerEnabled(forms::TimerId timer, bool enabled) {
     referee_.calling("setTimerEnabled");
-    runtime_.setTimerEnabled(timer, enabled);
+    ForwardingRuntime::setTimerEnabled(timer, enabled);
 }
 
 void WatchedRuntime::pump() {
@@ -35,7 +35,7 @@ void WatchedRuntime::pump() {
         meanwhile_();
     }
     try {
-        runtime_.pump();
+        ForwardingRuntime::pump();
     } catch (const forms::ProgramEnded&) {
         referee_.programEnded();
         throw;
@@ -45,7 +45,7 @@ void WatchedRuntime::pump() {
 
 void WatchedRuntime::pause(std::chrono::milliseconds duration) {
     referee_.calling("pause");
-    runtime_.pause(duration);
+    ForwardingRuntime::pause(duration);
     if (meanwhile_) {
         meanwhile_();
     }
@@ -54,17 +54,17 @@ void WatchedRuntime::pause(std::chrono::milliseconds duration) {
 void WatchedRuntime::end() {
     referee_.calling("end");
     referee_.programEnded();
-    runtime_.end();
+    ForwardingRuntime::end();
 }
 
 void WatchedRuntime::reseedRandom() {
     referee_.calling("reseedRandom");
-    runtime_.reseedRandom();
+    ForwardingRuntime::reseedRandom();
 }
 
 float WatchedRuntime::nextRandom() {
     referee_.calling("nextRandom");
-    const float r = runtime_.nextRandom();
+    const float r = ForwardingRuntime::nextRandom();
     referee_.drawn(r);
     return r;
 }

@@ -3,18 +3,18 @@
 #include <functional>
 #include <utility>
 
-#include "forms/runtime.h"
 #include "forms/sim/runtime.h"
 #include "tests/random_play/referee.h"
+#include "tests/support/forwarding_runtime.h"
 
 namespace random_play {
 
 // The runtime the game is given: every call goes on to the virtual-time runtime, and the referee
 // sees it first (and the random value and the end of a pump after).
-class WatchedRuntime final : public forms::Runtime {
+class WatchedRuntime final : public test_support::ForwardingRuntime {
 public:
     WatchedRuntime(forms::sim::Runtime& runtime, Referee& referee)
-        : runtime_(runtime), referee_(referee) {}
+        : ForwardingRuntime(runtime), referee_(referee) {}
 
     // What the player does while a handler pauses or pumps: run after a pause, before a pump.
     void setMeanwhile(std::function<void()> meanwhile) { meanwhile_ = std::move(meanwhile); }
@@ -31,7 +31,6 @@ public:
     float nextRandom() override;
 
 private:
-    forms::sim::Runtime& runtime_;
     Referee& referee_;
     std::function<void()> meanwhile_;
 };

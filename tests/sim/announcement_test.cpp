@@ -67,9 +67,8 @@ TEST(Announcements, TextsPostedWithinATenthOfASecondAreSaidTogetherAtItsEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         forms::sim::Runtime run;
-        ToyForm toy;
+        ToyForm toy{run};
         run.start(toy);
-        keepOnly(run, {});
         c.steps(run);
         run.advance(1000ms);
         EXPECT_EQ(run.said(), c.said);

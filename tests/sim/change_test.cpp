@@ -50,16 +50,17 @@ TEST_P(ChangeTest, AWriteRunsTheChangeHandlerInsideItOnlyOnARealChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChangeTest,
-    ::testing::Values(Write{"a new text", lblEcho, "", "1.5", true},
-                      Write{"another text", lblEcho, "1.5", "-2", true},
-                      Write{"emptying a label that holds text", lblEcho, "1.5", "", true},
-                      Write{"a longer text", lblEcho, "1.5", "-12.25", true},
-                      Write{"a text longer than any it held", lblEcho, "1.5",
+    ::testing::Values(Write{"a new text", lblCarrier, "", "1.5", true},
+                      Write{"another text", lblCarrier, "1.5", "-2", true},
+                      Write{"emptying a label that holds text", lblCarrier, "1.5", "", true},
+                      Write{"a longer text", lblCarrier, "1.5", "-12.25", true},
+                      Write{"a text longer than any it held", lblCarrier, "1.5",
                             "a text longer than the storage a short one takes", true},
-                      Write{"the text it holds", lblEcho, "1.5", "1.5", false},
-                      Write{"emptying an empty label", lblEcho, "", "", false},
+                      Write{"the text it holds", lblCarrier, "1.5", "1.5", false},
+                      Write{"emptying an empty label", lblCarrier, "", "", false},
                       Write{"a text box that raises change", txtUnits, "10", "12", true},
-                      Write{"a label that raises no change", lblPlain, "plain", "other", false}));
+                      Write{"a label that raises no change", lblCaption, "Caption", "other",
+                            false}));
 
 // A handler may write a part of the text a control holds, read without a copy.
 TEST_F(SimTest, AWriteOfAPartOfTheControlsOwnTextKeepsThatPart) {
@@ -77,10 +78,10 @@ TEST_F(SimTest, AWriteOfAPartOfTheControlsOwnTextKeepsThatPart) {
     };
     sim.start(form);
     for (const Part& part : parts) {
-        sim.setText(lblPlain, part.held);
-        sim.setText(lblPlain,
-                    std::string_view(sim.heldText(lblPlain)).substr(part.from, part.length));
-        EXPECT_EQ(sim.text(lblPlain), part.held.substr(part.from, part.length)) << part.held;
+        sim.setText(lblCaption, part.held);
+        sim.setText(lblCaption,
+                    std::string_view(sim.heldText(lblCaption)).substr(part.from, part.length));
+        EXPECT_EQ(sim.text(lblCaption), part.held.substr(part.from, part.length)) << part.held;
     }
 }
 

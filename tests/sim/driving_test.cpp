@@ -46,12 +46,11 @@ TEST_F(DrivingTest, AccessKeyPressesMergeLikeClicksOnceTwoWait) {
 }
 
 TEST_F(DrivingTest, EventsForTheWrongKindOfControlAreTheTestsMistake) {
-    EXPECT_THROW(sim.click(lblPlain), std::invalid_argument);
-    EXPECT_THROW(sim.type(lblEcho, "1"), std::invalid_argument);
+    EXPECT_THROW(sim.click(lblCaption), std::invalid_argument);
+    EXPECT_THROW(sim.type(lblCarrier, "1"), std::invalid_argument);
     EXPECT_THROW(sim.atPump({Handler::click(txtUnits)}, Event::close()), std::invalid_argument);
-    EXPECT_THROW(sim.atPump({Handler::changed(lblPlain)}, Event::close()), std::invalid_argument);
-    EXPECT_THROW(sim.atPump({Handler::click(cmdGo)}, Event::click(shpFrame)),
-                 std::invalid_argument);
+    EXPECT_THROW(sim.atPump({Handler::changed(lblCaption)}, Event::close()), std::invalid_argument);
+    EXPECT_THROW(sim.atPump({Handler::click(cmdGo)}, Event::click(Shape1)), std::invalid_argument);
     EXPECT_THROW(sim.atPump({Handler::click(cmdGo), 0, 1}, Event::close()), std::invalid_argument);
     EXPECT_THROW(sim.setSameInstantOrder({tmrA, tmrA}), std::invalid_argument);
 }
@@ -90,7 +89,7 @@ TEST(NotStartedTest, DrivingCallsDoNothingBeforeStart) {
 
 TEST(RestartTest, ARuntimeStartsOneForm) {
     forms::sim::Runtime sim;
-    ToyForm form;
+    ToyForm form{sim, {tmrA, tmrB}};
     sim.start(form);
     EXPECT_THROW(sim.start(form), std::logic_error);
 }
@@ -99,26 +98,26 @@ TEST(RestartTest, ARuntimeStartsOneForm) {
 // and edits from the player, injections, and an Exit at the end.
 Strings playSession() {
     forms::sim::Runtime sim;
-    ToyForm form;
+    ToyForm form{sim, {tmrA, tmrB}};
     form.on(Handler::load(), [&] {
         sim.reseedRandom();
         sim.setTimerEnabled(tmrSlow, true);
     });
     form.on(Handler::tick(tmrA), [&] {
         sim.pump();
-        sim.setText(lblEcho, std::to_string(sim.nextRandom()));
+        sim.setText(lblCarrier, std::to_string(sim.nextRandom()));
         sim.pump();
     });
     form.on(Handler::tick(tmrB), [&] {
-        sim.setText(lblPlain, sim.text(txtUnits));
+        sim.setText(lblCaption, sim.text(txtUnits));
         sim.pump();
     });
     form.on(Handler::tick(tmrSlow), [&] {
         sim.reseedRandom();
         sim.pause(10ms);
     });
-    form.on(Handler::changed(lblEcho),
-            [&] { sim.setBackColour(shpFrame, sim.text(lblEcho) < "0.5" ? teal : paleCyan); });
+    form.on(Handler::changed(lblCarrier),
+            [&] { sim.setBackColour(Shape1, sim.text(lblCarrier) < "0.5" ? teal : paleCyan); });
     form.on(Handler::click(cmdGo), [&] {
         sim.pause(50ms);
         sim.pump();

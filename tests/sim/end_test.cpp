@@ -9,7 +9,7 @@ using forms::ProgramEnded;
 
 struct Ending {
     const char* what;
-    // Arranges the end; the first click pumps, then writes lblEcho.
+    // Arranges the end; the first click pumps, then writes lblCarrier.
     std::function<void(forms::sim::Runtime&, ToyForm&)> arrange;
     Strings marks;
     Strings lines;
@@ -26,7 +26,7 @@ protected:
             form.mark("first click pumps");
             sim.pump();
             form.mark("first click writes");
-            sim.setText(lblEcho, "x");
+            sim.setText(lblCarrier, "x");
             form.mark("first click ends");
         });
     }
@@ -70,16 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
                {"@0 > click(cmdGo)", "@0 | pump 1", "@0 >> click(cmdGo)", "@0 || end",
                 "@0 << click(cmdGo) (ended)", "@0 < click(cmdGo) (ended)"}},
         Ending{"the player closes the window while the first click pumps",
-               [](forms::sim::Runtime& sim, ToyForm&) { sim.closeWindow(); },
+               [](forms::sim::Runtime& sim, ToyForm&) {
+                   sim.atPump({Handler::click(cmdGo)}, Event::close());
+               },
                {"first click pumps"},
                {"@0 > click(cmdGo)", "@0 | pump 1", "@0 | close", "@0 < click(cmdGo) (ended)"}},
         Ending{"end() in the change handler unwinds the write",
                [](forms::sim::Runtime& sim, ToyForm& form) {
-                   form.on(Handler::changed(lblEcho), [&] { sim.end(); });
+                   form.on(Handler::changed(lblCarrier), [&] { sim.end(); });
                },
                {"first click pumps", "first click writes"},
-               {"@0 > click(cmdGo)", "@0 | pump 1", "@0 >> changed(lblEcho)", "@0 || end",
-                "@0 << changed(lblEcho) (ended)", "@0 < click(cmdGo) (ended)"}}));
+               {"@0 > click(cmdGo)", "@0 | pump 1", "@0 >> changed(lblCarrier)", "@0 || end",
+                "@0 << changed(lblCarrier) (ended)", "@0 < click(cmdGo) (ended)"}}));
 
 TEST_F(EndTest, AHandlerThatCarriesOnAfterTheEndGetsNothingMoreRun) {
     form.on(Handler::click(cmdGo), 1, [&] {
@@ -88,13 +90,13 @@ TEST_F(EndTest, AHandlerThatCarriesOnAfterTheEndGetsNothingMoreRun) {
         } catch (const ProgramEnded&) {
             form.mark("caught the end");
         }
-        sim.setText(lblEcho, "x");
+        sim.setText(lblCarrier, "x");
         EXPECT_THROW(sim.pump(), ProgramEnded);
         EXPECT_THROW(sim.end(), ProgramEnded);
         sim.pause(2000ms);
         form.mark("carried on");
     });
-    form.on(Handler::changed(lblEcho), [&] { form.mark("change handler"); });
+    form.on(Handler::changed(lblCarrier), [&] { form.mark("change handler"); });
     sim.click(cmdGo);
     sim.click(cmdGo);
 

@@ -168,7 +168,7 @@ TEST_F(InjectionTest, AnInjectionWhosePumpNeverComesStaysUnmetAndHoldsNothingAft
 
 TEST(LoadInjectionTest, AnEventInjectedAtAPumpOfLoadWaitsUntilLoadReturns) {
     forms::sim::Runtime sim;
-    ToyForm form;
+    ToyForm form{sim, {tmrA, tmrB}};
     form.on(Handler::load(), [&] {
         sim.pump();
         form.mark("load done");

@@ -68,7 +68,7 @@ TEST_F(SimRandomTest, ScriptedValuesComeFirstThenTheSeededSequenceGoesOnUntouche
     sim.advance(1234ms);
     sim.reseedRandom();
     forms::sim::Runtime unscripted;
-    ToyForm other;
+    ToyForm other{unscripted, {tmrA, tmrB}};
     unscripted.start(other);
     unscripted.advance(1234ms);
     unscripted.reseedRandom();
@@ -96,7 +96,7 @@ TEST_F(SimRandomTest, AReseedStartsTheSequenceOfTheVirtualInstant) {
         return draw(runtime, 8);
     };
     forms::sim::Runtime twin;
-    ToyForm twinForm;
+    ToyForm twinForm{twin, {tmrA, tmrB}};
     twin.start(twinForm);
 
     const std::vector<float> first = sequenceAt(sim, 1000ms);

@@ -12,13 +12,13 @@ using StartUpTest = SimTest;
 TEST_F(StartUpTest, BuildsEveryControlAndTimerFromItsRow) {
     sim.start(form);
 
-    EXPECT_EQ(sim.text(lblPlain), "plain");
-    EXPECT_EQ(sim.text(lblEcho), "");
+    EXPECT_EQ(sim.text(lblCaption), "Caption");
+    EXPECT_EQ(sim.text(lblCarrier), "");
     EXPECT_EQ(sim.text(cmdGo), "&Go");
     EXPECT_EQ(sim.text(txtUnits), "10");
-    EXPECT_EQ(sim.backColour(lblPlain), Paint::fixed(teal));
-    EXPECT_EQ(sim.backColour(lblEcho), Paint::fixed(paleCyan));
-    EXPECT_EQ(sim.backColour(cmdGo), Paint{});
+    EXPECT_EQ(sim.backColour(lblCaption), Paint::fixed(paleCyan));
+    EXPECT_EQ(sim.backColour(lblCarrier), Paint::windowBackground());
+    EXPECT_EQ(sim.backColour(cmdGo), Paint::fixed(goGreen));
     EXPECT_EQ(sim.inputProblem(txtUnits), "");
     EXPECT_EQ(sim.nextTickDue(tmrA), std::optional(1000ms));
     EXPECT_EQ(sim.nextTickDue(tmrB), std::optional(1000ms));
@@ -48,11 +48,11 @@ TEST_F(StartUpTest, NothingIsDispatchedBeforeLoadReturns) {
 }
 
 TEST_F(StartUpTest, AWriteInsideLoadStillRunsTheChangeHandler) {
-    form.on(Handler::load(), [&] { sim.setText(lblEcho, "ready"); });
+    form.on(Handler::load(), [&] { sim.setText(lblCarrier, "ready"); });
 
     sim.start(form);
 
-    EXPECT_EQ(calls(), (Strings{"> load", ">> changed(lblEcho)"}));
+    EXPECT_EQ(calls(), (Strings{"> load", ">> changed(lblCarrier)"}));
 }
 
 TEST_F(StartUpTest, AnEndInLoadLeavesTheWindowUnshownAndRunsNothing) {

@@ -15,6 +15,7 @@
 
 #include "forms/sim/runtime.h"
 #include "tests/support/fixed_locale.h"
+#include "tests/support/forwarding_runtime.h"
 #include "tests/window/sim_window.h"
 #include "window/game_window.h"
 #include "window/layout.h"

@@ -33,17 +33,17 @@ void RecordingRuntime::clear() {
 // Logged before it is passed on, so that a change handler the write runs logs after it.
 void RecordingRuntime::setText(forms::ControlId control, std::string_view text) {
     textWrites_.push_back({sim_.now(), control, std::string(text)});
-    sim_.setText(control, text);
+    ForwardingRuntime::setText(control, text);
 }
 
 void RecordingRuntime::setBackColour(forms::ControlId control, forms::BgrColour colour) {
     colourWrites_.push_back({sim_.now(), control, colour});
-    sim_.setBackColour(control, colour);
+    ForwardingRuntime::setBackColour(control, colour);
 }
 
 void RecordingRuntime::end() {
     writesAtEnd_ = writes();
-    sim_.end();
+    ForwardingRuntime::end();
 }
 
 }  // namespace window_test

@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/runtime.h"
 #include "forms/sim/runtime.h"
+#include "tests/support/forwarding_runtime.h"
 
 namespace window_test {
 
-class RecordingRuntime final : public forms::Runtime {
+class RecordingRuntime final : public test_support::ForwardingRuntime {
 public:
     struct TextWrite {
         std::chrono::milliseconds at;
@@ -30,7 +30,7 @@ public:
         forms::BgrColour colour;
     };
 
-    explicit RecordingRuntime(forms::sim::Runtime& sim) : sim_(sim) {}
+    explicit RecordingRuntime(forms::sim::Runtime& sim) : ForwardingRuntime(sim), sim_(sim) {}
 
     // Every write the window made, also one of the text a control already held.
     const std::vector<TextWrite>& textWrites() const { return textWrites_; }
@@ -43,19 +43,8 @@ public:
     void clear();
 
     void setText(forms::ControlId control, std::string_view text) override;
-    std::string text(forms::ControlId control) const override { return sim_.text(control); }
     void setBackColour(forms::ControlId control, forms::BgrColour colour) override;
-    void setInputProblem(forms::ControlId textBox, std::string_view reason) override {
-        sim_.setInputProblem(textBox, reason);
-    }
-    void setTimerEnabled(forms::TimerId timer, bool enabled) override {
-        sim_.setTimerEnabled(timer, enabled);
-    }
-    void pump() override { sim_.pump(); }
-    void pause(std::chrono::milliseconds duration) override { sim_.pause(duration); }
     [[noreturn]] void end() override;
-    void reseedRandom() override { sim_.reseedRandom(); }
-    float nextRandom() override { return sim_.nextRandom(); }
 
 private:
     forms::sim::Runtime& sim_;

@@ -8,6 +8,7 @@
 
 #include "forms/sim/runtime.h"
 #include "tests/support/fixed_locale.h"
+#include "tests/support/forwarding_runtime.h"
 #include "window/game_window.h"
 #include "window/layout.h"
 
@@ -37,11 +38,11 @@ struct Stream {
 // The virtual-time runtime as the window sees it, with the player pressing meanwhile: every press
 // of the stream that has fallen due is posted whenever the window pauses or pumps, as the real
 // window's events arrive while a handler runs. It also logs the time-left lines and when.
-class StreamingRuntime final : public forms::Runtime {
+class StreamingRuntime final : public test_support::ForwardingRuntime {
 public:
     StreamingRuntime(forms::sim::Runtime& sim, const Stream& stream,
                      std::optional<milliseconds> exitAt)
-        : sim_(sim), stream_(stream), next_(stream.from), exitAt_(exitAt) {}
+        : ForwardingRuntime(sim), sim_(sim), stream_(stream), next_(stream.from), exitAt_(exitAt) {}
 
     void postDue() {
         if (exitAt_ && *exitAt_ <= sim_.now()) {
@@ -71,29 +72,16 @@ public:
         if (control == lblTimeLeft) {
             lines_.push_back({sim_.now(), std::string(text)});
         }
-        sim_.setText(control, text);
-    }
-    std::string text(ControlId control) const override { return sim_.text(control); }
-    void setBackColour(ControlId control, forms::BgrColour colour) override {
-        sim_.setBackColour(control, colour);
-    }
-    void setInputProblem(ControlId textBox, std::string_view reason) override {
-        sim_.setInputProblem(textBox, reason);
-    }
-    void setTimerEnabled(forms::TimerId timer, bool enabled) override {
-        sim_.setTimerEnabled(timer, enabled);
+        ForwardingRuntime::setText(control, text);
     }
     void pump() override {
         postDue();
-        sim_.pump();
+        ForwardingRuntime::pump();
     }
     void pause(milliseconds duration) override {
-        sim_.pause(duration);
+        ForwardingRuntime::pause(duration);
         postDue();
     }
-    [[noreturn]] void end() override { sim_.end(); }
-    void reseedRandom() override { sim_.reseedRandom(); }
-    float nextRandom() override { return sim_.nextRandom(); }
 
 private:
     forms::sim::Runtime& sim_;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "forms/web/runtime.h"
-#include "tests/contract/toy_form.h"
+#include "tests/support/toy_form.h"
 #include "tests/web/contract/player.h"
 
 // What is the page's own beyond the contract (tests/contract): the window in CSS pixels, the
@@ -47,17 +47,17 @@ protected:
 TEST_F(PageTest, TheWindowIsBuiltFromTheTableInCssPixels) {
     app.start(form);
     const std::vector<std::pair<ControlId, std::string>> cases = {
-        {toy::control::caption, "20 20 120 25"},
-        {toy::control::units, "20 80 89 25"},
-        {toy::control::frame, "154 72 101 55"},
-        {toy::control::go, "160 80 89 41"},
+        {toy::lblCaption, "20 20 120 25"},
+        {toy::txtUnits, "20 80 89 25"},
+        {toy::Shape1, "154 72 101 55"},
+        {toy::cmdGo, "160 80 89 41"},
     };
     for (const auto& [control, rect] : cases) {
         EXPECT_EQ(domRect(control), rect) << "control " << control.index;
     }
     EXPECT_EQ(taken(contract_host()), "toy") << "the window goes where the program says";
-    EXPECT_FALSE(domVisible(toy::control::hidden));
-    EXPECT_TRUE(domVisible(toy::control::caption));
+    EXPECT_FALSE(domVisible(toy::lblHidden));
+    EXPECT_TRUE(domVisible(toy::lblCaption));
     // The lowest tab index among the controls that take the focus.
     EXPECT_EQ(focusedName(), "cmdGo");
 }
@@ -76,11 +76,11 @@ TEST_F(PageTest, EachPressOfTheAccessKeyRunsTheHandlerAndKeepsTheBrowsersActionA
 
 TEST_F(PageTest, AnInputProblemTurnsTheTextRedWithTheReasonAsTooltipUntilCleared) {
     app.start(form);
-    app.setInputProblem(toy::control::units, "Enter a number of units");
-    EXPECT_EQ(taken(contract_problem(toy::control::units.index)),
+    app.setInputProblem(toy::txtUnits, "Enter a number of units");
+    EXPECT_EQ(taken(contract_problem(toy::txtUnits.index)),
               "Enter a number of units|rgb(255, 0, 0)");
-    app.setInputProblem(toy::control::units, "");
-    EXPECT_EQ(taken(contract_problem(toy::control::units.index)), "|rgb(0, 0, 0)");
+    app.setInputProblem(toy::txtUnits, "");
+    EXPECT_EQ(taken(contract_problem(toy::txtUnits.index)), "|rgb(0, 0, 0)");
 }
 
 TEST_F(PageTest, ReseedsInQuickSuccessionStartDifferentSequences) {
@@ -96,27 +96,47 @@ TEST_F(PageTest, ReseedsInQuickSuccessionStartDifferentSequences) {
 TEST_F(PageTest, APauseLetsTheBrowserRunButShowsNoWriteMadeBeforeIt) {
     app.start(form);
     std::string seenDuringThePause;
-    form.onClick[toy::control::go.index] = [&] {
-        app.setText(toy::control::carrier, "written");
-        contract_watch_text(toy::control::carrier.index, 10);
+    form.on(forms::Handler::click(toy::cmdGo), [&] {
+        app.setText(toy::lblCarrier, "written");
+        contract_watch_text(toy::lblCarrier.index, 10);
         app.pause(std::chrono::milliseconds{100});
         seenDuringThePause = taken(contract_watched());
-    };
+    });
 
-    contract_click(toy::control::go.index);
+    contract_click(toy::cmdGo.index);
     app.round();
 
     EXPECT_EQ(seenDuringThePause, "") << "the browser ran during the pause and saw the old text";
-    contract_watch_text(toy::control::carrier.index, 0);
+    contract_watch_text(toy::lblCarrier.index, 0);
     app.round();
     EXPECT_EQ(taken(contract_watched()), "written") << "shown once the handler returned";
 }
 
+TEST_F(PageTest, APumpTakesInWhatThePlayerDidWhileItsHandlerHeldTheThread) {
+    app.start(form);
+    form.on(forms::Handler::click(toy::cmdGo), [&] {
+        contract_click_in_task(toy::cmdOther.index);
+        // Busy past the take-in's gap, the thread never given back to the browser.
+        const double until = emscripten_get_now() + 20;
+        while (emscripten_get_now() < until) {
+        }
+        app.pump();
+        form.trace.push_back("  pumped");
+    });
+    form.trace.clear();
+
+    contract_click(toy::cmdGo.index);
+    app.round();
+
+    EXPECT_EQ(form.trace, (std::vector<std::string>{"cmdGo", "  cmdOther", "  /cmdOther",
+                                                    "  pumped", "/cmdGo"}));
+}
+
 TEST_F(PageTest, AtTheEndThePageTakesTheWindowDownForTheProgramsNotice) {
     app.start(form);
-    form.onClick[toy::control::go.index] = [&] { app.end(); };
+    form.on(forms::Handler::click(toy::cmdGo), [&] { app.end(); });
 
-    contract_click(toy::control::go.index);
+    contract_click(toy::cmdGo.index);
     app.round();
 
     EXPECT_TRUE(app.ended());

@@ -10,6 +10,8 @@
 
 extern "C" {
 void contract_click(std::size_t index);
+// A click the browser runs as a task of its own, once the thread is given back to it.
+void contract_click_in_task(std::size_t index);
 // The text of the length given, in bytes, a NUL in it too.
 void contract_type(std::size_t index, const char* value, std::size_t length);
 // Alt with a letter; 1 if the page left the browser its own action for the press.

@@ -20,6 +20,19 @@ mergeInto(LibraryManager.library, {
     if (control) control.click();
   },
 
+  contract_click_in_task__deps: ['$contractControl'],
+  // A click that comes as a task of its own, as a real player's input does: the browser runs it
+  // once the thread is given back, in order with the page's own messages.
+  contract_click_in_task: function(index) {
+    var channel = new MessageChannel();
+    channel.port1.onmessage = function() {
+      channel.port1.close();
+      var control = contractControl(index);
+      if (control) control.click();
+    };
+    channel.port2.postMessage(null);
+  },
+
   contract_type__deps: ['$contractControl'],
   contract_type: function(index, value, length) {
     var box = contractControl(index);

@@ -1,5 +1,6 @@
-#include "tests/contract/toy_form.h"
+#include "tests/support/toy_form.h"
 
+#include <algorithm>
 #include <array>
 
 namespace toy {
@@ -36,53 +37,79 @@ constexpr std::array<ControlRow, 7> controls{{
      Paint{}, std::nullopt, Alignment::Left, Border::None, 1, false, false},
 }};
 
-constexpr std::array<forms::TimerRow, 1> timers{{{"tmrFast", fastIntervalMs, true}}};
+constexpr std::array<forms::TimerRow, 4> timers{{
+    {"tmrFast", fastIntervalMs, true},
+    {"tmrA", 1000, true},
+    {"tmrB", 1000, true},
+    {"tmrSlow", 2500, false},
+}};
 
-constexpr forms::Layout layout{"Toy", Paint::fixed(teal), 6000, 3300, controls, timers};
+constexpr forms::Layout toyLayout{"Toy", Paint::fixed(teal), 6000, 3300, controls, timers};
 
 }  // namespace
 
-const forms::Layout& toyLayout() {
-    return layout;
+const forms::Layout& layout() {
+    return toyLayout;
 }
 
-ToyForm::ToyForm(forms::Runtime& runtime)
-    : onLoad([&runtime] { runtime.setTimerEnabled(timer::fast, false); }) {}
+ToyForm::ToyForm(forms::Runtime& runtime, std::vector<forms::TimerId> running)
+    : runtime_(runtime), running_(std::move(running)) {}
 
-const forms::Layout& ToyForm::layout() const {
-    return toyLayout();
+ToyForm::Key ToyForm::keyOf(forms::Handler handler) {
+    return {static_cast<int>(handler.kind), handler.index};
+}
+
+void ToyForm::on(forms::Handler handler, Body body) {
+    everyDispatch_[keyOf(handler)] = std::move(body);
+}
+
+void ToyForm::on(forms::Handler handler, int dispatch, Body body) {
+    oneDispatch_[{keyOf(handler), dispatch}] = std::move(body);
+}
+
+void ToyForm::forgetBodies() {
+    everyDispatch_.clear();
+    oneDispatch_.clear();
 }
 
 void ToyForm::load() {
-    run("load", onLoad);
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        const forms::TimerId timer{i};
+        runtime_.setTimerEnabled(
+            timer, std::find(running_.begin(), running_.end(), timer) != running_.end());
+    }
+    run(forms::Handler::load(), "load");
 }
 
 void ToyForm::click(forms::ControlId button) {
-    const auto steps = onClick.find(button.index);
-    run(std::string(controls[button.index].name),
-        steps == onClick.end() ? std::function<void()>{} : steps->second);
+    run(forms::Handler::click(button), std::string(controls[button.index].name));
 }
 
-void ToyForm::tick(forms::TimerId) {
-    run("tmrFast", onTick);
+void ToyForm::tick(forms::TimerId timer) {
+    run(forms::Handler::tick(timer), std::string(timers[timer.index].name));
 }
 
 void ToyForm::changed(forms::ControlId control) {
-    run(std::string(controls[control.index].name) + "_Change", [this, control] {
-        if (onChanged) {
-            onChanged(control);
-        }
-    });
+    run(forms::Handler::changed(control), std::string(controls[control.index].name) + "_Change");
 }
 
-void ToyForm::run(const std::string& name, const std::function<void()>& steps) {
+void ToyForm::run(forms::Handler handler, const std::string& name) {
+    const Key key = keyOf(handler);
+    const int dispatch = ++dispatches_[key];
+    // Copied, so that a body may replace bodies while it runs.
+    Body body;
+    if (const auto one = oneDispatch_.find({key, dispatch}); one != oneDispatch_.end()) {
+        body = one->second;
+    } else if (const auto every = everyDispatch_.find(key); every != everyDispatch_.end()) {
+        body = every->second;
+    }
     const std::string indent(static_cast<std::size_t>(depth_) * 2, ' ');
     trace.push_back(indent + name);
     ++depth_;
-    if (steps) {
+    if (body) {
         // A throw unwinds past the exit record, which shows in the trace.
         try {
-            steps();
+            body();
         } catch (...) {
             --depth_;
             throw;
