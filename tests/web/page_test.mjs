@@ -148,7 +148,8 @@ async function offlineTests(browser, pageDir, check) {
     console.log('- offline, a first game in each language of the page');
     for (const language of pageLanguages) {
       const visit = await openPage(browser, server.url, {languages: [language.tag]});
-      await theWindowIsTheTable(visit, layoutTable(), check, 1, wordsOf(language.po));
+      const rightToLeft = new Intl.Locale(language.tag).textInfo.direction === 'rtl';
+      await theWindowIsTheTable(visit, layoutTable(), check, 1, wordsOf(language.po), rightToLeft);
       await visit.close();
     }
   }
