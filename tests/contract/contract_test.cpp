@@ -143,7 +143,8 @@ TEST_P(ContractTest, AnEditReachesTheFormWholeWhateverItsCharacters) {
     toy::ToyForm& form = toyForm();
     driver().start(form);
     std::vector<std::string> seen;
-    form.on(forms::Handler::changed(toy::txtUnits), [&] { seen.push_back(app.text(toy::txtUnits)); });
+    form.on(forms::Handler::changed(toy::txtUnits),
+            [&] { seen.push_back(app.text(toy::txtUnits)); });
 
     const std::vector<std::string> edits = {"1\0002"s, "5\0"s, "\0"s,
                                             "\x01\t\u00e9\u20ac\U0001F600"s};
