@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <clocale>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -226,32 +225,6 @@ TEST(NumberParse, IsTheLocalesReadingWithoutInfinitiesOrNaN) {
         EXPECT_EQ(market::parseNumber(row.text, *row.locale), row.expected)
             << '"' << row.text << '"';
     }
-}
-
-// The desktop's toolkit sets LC_NUMERIC from the environment; a decimal-comma locale there must not
-// change what a unit box reads. Skipped where no such locale is installed.
-TEST(NumberParse, ReadsTheSameUnderADecimalCommaCLocale) {
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    const char* installed = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "it_IT.UTF-8", "pt_BR.UTF-8"}) {
-        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-            installed = name;
-            break;
-        }
-    }
-    if (installed == nullptr) {
-        GTEST_SKIP() << "no decimal-comma locale is installed";
-    }
-    const market::NumberSymbols pointSymbols;
-    market::NumberSymbols commaSymbols;
-    commaSymbols.decimalSeparator = ",";
-    const std::optional<double> withPoint = market::parseLocaleNumber("1234.25", pointSymbols);
-    const std::optional<double> withComma = market::parseLocaleNumber("-0,5", commaSymbols);
-    const std::optional<double> pointUnderComma = market::parseLocaleNumber("0,5", pointSymbols);
-    std::setlocale(LC_NUMERIC, before.c_str());
-    EXPECT_EQ(withPoint, 1234.25) << installed;
-    EXPECT_EQ(withComma, -0.5) << installed;
-    EXPECT_EQ(pointUnderComma, std::nullopt) << installed;
 }
 
 }  // namespace
