@@ -37,6 +37,18 @@ game_window() {
   echo "$window"
 }
 
+# open_game NAME [ENV_ARGUMENT...]: starts $binary in the environment that env makes of the
+# arguments (-u NAME unsets a variable, NAME=VALUE sets one), its output in $out/korvo-NAME.log;
+# sets window to its window and shoots its first look into NAME.png (see shot).
+open_game() {
+  local name=$1
+  shift
+  start_game "$out/korvo-$name.log" env "$@" "$binary"
+  window=$(game_window "$game_pid")
+  sleep 0.5
+  shot "$name"
+}
+
 # Ends what started_pids lists that still runs.
 stop_started() {
   local pid
@@ -56,15 +68,26 @@ alive() { kill -0 "$game_pid" 2>/dev/null; }
 # game_ends WHEN [SECONDS]: waits up to SECONDS (5) for the game of game_pid to end, as it must
 # WHEN ("after Exit"), and fails unless it ends with status 0.
 game_ends() {
-  local status=0 pid kept=()
+  local status=0
   for _ in $(seq $(( ${2:-5} * 10 ))); do alive || break; sleep 0.1; done
   alive && fail "the game is still running $1"
   wait "$game_pid" || status=$?
-  # Its pid is free again: no later kill may reach another process by it.
+  forget_game
+  [ "$status" -eq 0 ] || fail "the game ended with status $status $1"
+}
+# stop_game: ends the game of game_pid, whatever it was doing.
+stop_game() {
+  kill "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  forget_game
+}
+# forget_game: the game of game_pid has ended and been waited for, and its pid is free again: it
+# leaves started_pids, so that no later kill reaches another process by it.
+forget_game() {
+  local pid kept=()
   for pid in "${started_pids[@]}"; do [ "$pid" = "$game_pid" ] || kept+=("$pid"); done
   started_pids=("${kept[@]}")
   game_pid=
-  [ "$status" -eq 0 ] || fail "the game ended with status $status $1"
 }
 
 # status_kb FIELD: a figure in kB of the game's /proc status (VmRSS, VmStk).
