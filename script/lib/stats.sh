@@ -1,8 +1,12 @@
-# Sourced by script/bench and script/startup-compare: reading the probe's lines and summing up
+# Sourced by the benches (through script/lib/bench.sh): reading the probe's lines and summing up
 # what they measured.
 
 # The value of one key=value field of each probe line on standard input.
 field() { sed -n "s/.*\\b$1=\\([0-9]*\\).*/\\1/p"; }
+# samples KIND [FROM [TO]]: the microseconds of the probe's samples of one kind on standard input,
+# from grid point FROM (0) on and before point TO.
+samples() { awk -v kind="$1" -v from="${2:-0}" -v to="${3:-1000000}" \
+  '$1 == "sample" && $2 == kind && $3 >= from && $3 < to { print $4 }'; }
 # Median, quartiles and 99th percentile (nearest rank) of the numbers on standard input, each
 # divided by $1.
 stats() {
