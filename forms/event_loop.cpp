@@ -25,21 +25,6 @@ std::string_view cutToLength(std::string_view text, int maxLength) {
     return text;
 }
 
-// held.assign(text) for a text that fits the storage held already has, as nearly every write's
-// does, without the general assign's checks; a text inside held itself is moved, not copied.
-void assignText(std::string& held, std::string_view text) {
-    if (text.size() > held.capacity()) {
-        held.assign(text);
-        return;
-    }
-    const std::size_t size = text.size();
-    if (size > held.size()) {
-        held.append(size - held.size(), '\0');
-    }
-    std::char_traits<char>::move(held.data(), text.data(), size);
-    held.resize(size);
-}
-
 std::uint64_t systemClockNanoseconds() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<std::uint64_t>(
@@ -223,7 +208,7 @@ void EventLoop::setText(ControlId control, std::string_view text) {
     if (held == text) {
         return;
     }
-    assignText(held, text);
+    held.assign(text);
     if (ended_) {
         return;
     }

@@ -1,9 +1,8 @@
 // The currency text of Money values the fuzzer makes from its bytes, eight to a value, in the
-// locale the first byte picks: it never crashes; it is ICU's own text byte for byte, though it
-// comes from the form cut once for the amount's shape; its digits, read as ASCII, are the
-// value's size rounded to the currency's decimals with a half going to the even neighbour; an
-// amount that rounds to zero shows as zero does, with no minus; and any other amount shows
-// otherwise than its negation.
+// locale the first byte picks: it never crashes; its digits, read as ASCII, are the value's size
+// rounded to the currency's decimals with a half going to the even neighbour; an amount that
+// rounds to zero shows as zero does, with no minus; and any other amount shows otherwise than its
+// negation.
 
 #include <array>
 #include <cstddef>
@@ -68,7 +67,6 @@ Zero zeroOf(const market::Locale& locale) {
 
 void check(Money value, const Zero& zero, const korvo::IcuLocale& locale) {
     const std::string text = market::currencyText(value, locale);
-    FUZZ_CHECK(text == locale.currencyTextFromIcu(value));
     const unsigned __int128 size = roundedSize(value, zero.decimals);
     FUZZ_CHECK(digitsOf(text, locale) == expectedDigits(size, zero.decimals));
     if (size == 0) {

@@ -12,7 +12,6 @@
 #include <atomic>
 #include <mutex>
 
-#include "locale/currency_form.h"
 #include "locale/locale_names.h"
 #include "market/number_parse.h"
 
@@ -98,21 +97,12 @@ struct Numbers {
     }
 };
 
-// The digits zero to nine of the locale's default numbering system, which its formatters use.
-std::array<std::string, 10> digitsOf(const icu::Locale& locale) {
-    std::array<std::string, 10> digits;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::DecimalFormatSymbols symbols(locale, status);
-    if (U_SUCCESS(status)) {
-        for (int digit = 0; digit < 10; ++digit) {
-            digits[static_cast<std::size_t>(digit)] = utf8(symbols.getSymbol(digitSymbol(digit)));
-        }
-    }
-    return digits;
-}
-
-std::unique_ptr<const CurrencyForm> currencyFormOf(const std::string& name) {
+// The formatter of the locale's currency texts, made once and used for every text: making one
+// costs far more than a text.
+std::unique_ptr<const icu::number::LocalizedNumberFormatter> currencyFormatterOf(
+    const std::string& name) {
     using namespace icu::number;
+    using Formatter = LocalizedNumberFormatter;
     const UnlocalizedNumberFormatter amounts =
         NumberFormatter::with().scale(Scale::powerOfTen(moneyExponent)).sign(UNUM_SIGN_NEGATIVE);
     if (!name.empty() && isKnown(name)) {
@@ -124,24 +114,14 @@ std::unique_ptr<const CurrencyForm> currencyFormOf(const std::string& name) {
         ucurr_forLocale(likely.getName(), code, 4, &status);
         const icu::CurrencyUnit currency(code, status);
         if (U_SUCCESS(status)) {
-            // The formatter rounds to the currency's standard decimals, unless the currency
-            // rounds to an increment.
-            const int decimals =
-                ucurr_getDefaultFractionDigitsForUsage(code, UCURR_USAGE_STANDARD, &status);
-            const double increment =
-                ucurr_getRoundingIncrementForUsage(code, UCURR_USAGE_STANDARD, &status);
-            const icu::Locale locale(name.c_str());
-            return std::make_unique<const CurrencyForm>(
-                amounts.unit(currency).locale(locale),
-                U_SUCCESS(status) && increment == 0.0 ? std::optional<int>(decimals) : std::nullopt,
-                digitsOf(locale));
+            return std::make_unique<const Formatter>(
+                amounts.unit(currency).locale(icu::Locale(name.c_str())));
         }
     }
     // The C locale, and a region with no currency of its own.
-    const icu::Locale locale(cLocaleName);
-    return std::make_unique<const CurrencyForm>(
-        amounts.precision(Precision::fixedFraction(2)).grouping(UNUM_GROUPING_OFF).locale(locale),
-        2, digitsOf(locale));
+    return std::make_unique<const Formatter>(amounts.precision(Precision::fixedFraction(2))
+                                                 .grouping(UNUM_GROUPING_OFF)
+                                                 .locale(icu::Locale(cLocaleName)));
 }
 
 // A part built by the first thread that needs it. Every digit, separator and text asks for its
@@ -175,13 +155,13 @@ struct IcuLocale::Parts {
     std::string numbersName;
     std::string currencyName;
     BuiltOnFirstUse<Numbers> numbersPart;
-    BuiltOnFirstUse<CurrencyForm> currencyPart;
+    BuiltOnFirstUse<icu::number::LocalizedNumberFormatter> currencyPart;
 
     const Numbers& numbers() {
         return numbersPart.get([this] { return std::make_unique<const Numbers>(numbersName); });
     }
-    const CurrencyForm& currency() {
-        return currencyPart.get([this] { return currencyFormOf(currencyName); });
+    const icu::number::LocalizedNumberFormatter& currency() {
+        return currencyPart.get([this] { return currencyFormatterOf(currencyName); });
     }
 };
 
@@ -201,11 +181,10 @@ IcuLocale& IcuLocale::operator=(IcuLocale&&) noexcept = default;
 IcuLocale::~IcuLocale() = default;
 
 std::string IcuLocale::currencyText(market::Money value) const {
-    return parts_->currency().text(value);
-}
-
-std::string IcuLocale::currencyTextFromIcu(market::Money value) const {
-    return parts_->currency().icuText(value);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text =
+        parts_->currency().formatInt(value.raw(), status).toString(status);
+    return U_SUCCESS(status) ? utf8(text) : std::string();
 }
 
 std::string_view IcuLocale::decimalSeparator() const {

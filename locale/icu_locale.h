@@ -37,12 +37,8 @@ public:
     // symbol, grouping, currency decimals, minus and numbering system. The amount is rounded to
     // the currency decimals with a half going to the even neighbour, ICU's default and the rule
     // of the quote draw; an amount that rounds to zero shows no minus.
-    // The texts come from forms ICU wrote once for each shape of amount (locale/currency_form.h),
-    // byte for byte what currencyTextFromIcu gives.
+    // ICU writes each text, with one formatter the locale makes at its first currency text.
     std::string currencyText(market::Money value) const override;
-
-    // ICU's own currency text, formatted afresh: what currencyText is measured against.
-    std::string currencyTextFromIcu(market::Money value) const;
 
     std::string_view decimalSeparator() const override;
 

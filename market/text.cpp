@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <string>
 
 namespace market {
 
@@ -28,93 +28,17 @@ std::uint64_t powerOfTen(int exponent) {
 
 using Digits = std::array<std::string, 10>;
 
-// A text written from its last character to its first, on the stack while it fits, and made a
-// string once at the end: these texts are written on every tick of a game, and built this way
-// each piece is copied once, straight to its place. A text longer than the stack buffer (many-byte
-// digits and separators) moves to the heap.
-class BackwardText {
-public:
-    BackwardText() = default;
-    BackwardText(const BackwardText&) = delete;
-    BackwardText& operator=(const BackwardText&) = delete;
-
-    void prepend(std::string_view piece) {
-        if (static_cast<std::size_t>(first_ - begin_) < piece.size()) {
-            grow(piece.size());
-        }
-        first_ -= piece.size();
-        // Most pieces are a byte or two, where a loop beats a call to memcpy.
-        for (std::size_t i = 0; i < piece.size(); ++i) {
-            first_[i] = piece[i];
-        }
+// The decimal digits of number in the locale's digits, zero-padded on the left to at least
+// minimumWidth.
+void appendNumber(std::string& text, std::uint64_t number, const Digits& digits,
+                  std::size_t minimumWidth = 1) {
+    const std::string ascii = std::to_string(number);
+    for (std::size_t width = ascii.size(); width < minimumWidth; ++width) {
+        text += digits[0];
     }
-    void prepend(char c) {
-        if (first_ == begin_) {
-            grow(1);
-        }
-        *--first_ = c;
+    for (const char digit : ascii) {
+        text += digits[static_cast<std::size_t>(digit - '0')];
     }
-    // One of the locale's digits, most often a single byte.
-    void prepend(const std::string& digit) {
-        if (digit.size() == 1) {
-            prepend(digit[0]);
-        } else {
-            prepend(std::string_view(digit));
-        }
-    }
-
-    // The decimal digits of number in the locale's digits, zero-padded on the left to at least
-    // minimumWidth.
-    void prependNumber(std::uint64_t number, const Digits& digits, int minimumWidth = 1) {
-        int width = 0;
-        do {
-            prepend(digits[number % 10]);
-            number /= 10;
-            ++width;
-        } while (number != 0);
-        for (; width < minimumWidth; ++width) {
-            prepend(digits[0]);
-        }
-    }
-
-    std::string take() const {
-        return std::string(first_, static_cast<std::size_t>(end_ - first_));
-    }
-
-private:
-    // Out of line, so that the common case above stays small enough to inline.
-    [[gnu::noinline]] void grow(std::size_t needed) {
-        const auto used = static_cast<std::size_t>(end_ - first_);
-        const std::size_t capacity = 2 * (static_cast<std::size_t>(end_ - begin_) + needed);
-        std::string larger(capacity, '\0');
-        std::memcpy(larger.data() + capacity - used, first_, used);
-        heap_ = std::move(larger);
-        begin_ = heap_.data();
-        end_ = begin_ + capacity;
-        first_ = end_ - used;
-    }
-
-    static constexpr std::size_t stackSize = 64;
-    char stack_[stackSize];
-    std::string heap_;
-    char* begin_ = stack_;
-    char* end_ = stack_ + stackSize;
-    char* first_ = end_;
-};
-
-// The decimal digits of number, zero-padded on the left to at least minimumWidth, written in
-// ASCII backwards from end; returns where they start.
-char* asciiNumberBefore(char* end, std::uint64_t number, int minimumWidth = 1) {
-    int width = 0;
-    do {
-        *--end = static_cast<char>('0' + number % 10);
-        number /= 10;
-        ++width;
-    } while (number != 0);
-    for (; width < minimumWidth; ++width) {
-        *--end = '0';
-    }
-    return end;
 }
 
 // The whole digits and the fraction of a magnitude, the fraction's trailing zeros dropped; a
@@ -122,7 +46,7 @@ char* asciiNumberBefore(char* end, std::uint64_t number, int minimumWidth = 1) {
 struct Parts {
     std::uint64_t whole;
     std::uint64_t fraction;
-    int fractionWidth;
+    std::size_t fractionWidth;
 };
 
 Parts partsOf(std::uint64_t magnitude) {
@@ -139,36 +63,14 @@ Parts partsOf(std::uint64_t magnitude) {
 
 std::string plainTextOf(bool negative, std::uint64_t magnitude, const Locale& locale) {
     const Parts parts = partsOf(magnitude);
-    const std::string_view separator =
-        parts.fractionWidth != 0 ? locale.decimalSeparator() : std::string_view{};
-    // A sign, twenty whole digits and four of fraction fit beside any separator that does.
-    constexpr std::size_t asciiRoom = 32;
-    if (locale.writesAsciiDigits() && separator.size() <= asciiRoom - 25) {
-        char buffer[asciiRoom];
-        char* const end = buffer + asciiRoom;
-        char* first = end;
-        if (parts.fractionWidth != 0) {
-            first = asciiNumberBefore(first, parts.fraction, parts.fractionWidth);
-            first -= separator.size();
-            separator.copy(first, separator.size());
-        }
-        first = asciiNumberBefore(first, parts.whole);
-        if (negative) {
-            *--first = '-';
-        }
-        return std::string(first, end);
-    }
     const Digits& digits = locale.digits();
-    BackwardText text;
+    std::string text = negative ? "-" : "";
+    appendNumber(text, parts.whole, digits);
     if (parts.fractionWidth != 0) {
-        text.prependNumber(parts.fraction, digits, parts.fractionWidth);
-        text.prepend(separator);
+        text += locale.decimalSeparator();
+        appendNumber(text, parts.fraction, digits, parts.fractionWidth);
     }
-    text.prependNumber(parts.whole, digits);
-    if (negative) {
-        text.prepend('-');
-    }
-    return text.take();
+    return text;
 }
 
 // The value of the digit at the front of text, an ASCII one or one of the locale's, and how

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <span>
 #include <string>
-#include <utility>
 
 #include "market/quotes.h"
 #include "market/text.h"
@@ -233,18 +232,12 @@ void frmKorvo::emptyQuoteDisplays(std::span<const forms::ControlId> inOrder) {
 }
 
 // A unit box that holds no usable number gives no units, so a deal on that quote moves nothing.
-Money frmKorvo::unitsOf(forms::ControlId unitBox) {
+Money frmKorvo::unitsOf(forms::ControlId unitBox) const {
     return readUnitBox(unitBox).value_or(Money{});
 }
 
-const std::optional<Money>& frmKorvo::readUnitBox(forms::ControlId unitBox) {
-    UnitBoxReading& reading = unitBox == txtAsk ? askUnitBox_ : bidUnitBox_;
-    std::string text = runtime_.text(unitBox);
-    if (reading.text != text) {
-        reading.units = market::quoteUnits(text, locale_);
-        reading.text = std::move(text);
-    }
-    return reading.units;
+std::optional<Money> frmKorvo::readUnitBox(forms::ControlId unitBox) const {
+    return market::quoteUnits(runtime_.text(unitBox), locale_);
 }
 
 void frmKorvo::showUnitBoxProblem(forms::ControlId unitBox) {

@@ -53,23 +53,14 @@ private:
     void stopGame();
     void writeTimeLeft();
     void emptyQuoteDisplays(std::span<const forms::ControlId> inOrder);
-    market::Money unitsOf(forms::ControlId unitBox);
-    const std::optional<market::Money>& readUnitBox(forms::ControlId unitBox);
+    market::Money unitsOf(forms::ControlId unitBox) const;
+    std::optional<market::Money> readUnitBox(forms::ControlId unitBox) const;
     void showUnitBoxProblem(forms::ControlId unitBox);
-
-    // A unit box's text and its units, read again only when the text has changed: every beat
-    // reads both boxes, and ICU's number parse is the dearest step of a beat.
-    struct UnitBoxReading {
-        std::optional<std::string> text;  // empty until the box is first read
-        std::optional<market::Money> units;
-    };
 
     forms::Runtime& runtime_;
     const market::Locale& locale_;
     const Catalog& words_;
     market::GameState state_;
-    UnitBoxReading askUnitBox_;
-    UnitBoxReading bidUnitBox_;
     // Kept, so that the lines written every second and every beat reuse their storage.
     std::string timeLeftLine_;
     std::string spreadLine_;

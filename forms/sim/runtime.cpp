@@ -30,10 +30,6 @@ void Runtime::start(Form& form) {
     for (const ControlRow& row : layout.controls) {
         backs_.push_back(row.back);
     }
-    // Room for a whole sixty-second game, so that recording does not reallocate as it runs.
-    if (traceRecorded_) {
-        trace_.reserve(4096);
-    }
     trace_.setLayout(layout);
     begin(form);
 }

@@ -112,7 +112,7 @@ public:
     const Trace& trace() const { return trace_; }
     Trace& trace() { return trace_; }
     // The trace is recorded from the start. A speed run that never reads it may turn recording
-    // off (best before start(), which then reserves no room for it); what was recorded stays.
+    // off; what was recorded stays.
     void setTraceRecorded(bool recorded) { traceRecorded_ = recorded; }
 
     void reseedRandom() override;

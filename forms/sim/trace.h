@@ -42,7 +42,6 @@ public:
     // The layout gives the handlers their names; it must outlive the trace's text forms.
     void setLayout(const Layout& layout) { layout_ = &layout; }
     void add(const TraceEntry& entry) { entries_.push_back(entry); }
-    void reserve(std::size_t entries) { entries_.reserve(entries); }
     void clear() { entries_.clear(); }
 
     const std::vector<TraceEntry>& entries() const { return entries_; }

@@ -1,15 +1,11 @@
 #include "locale/icu_locale.h"
 
 #include <gtest/gtest.h>
-#include <unicode/locid.h>
 
 #include <array>
-#include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "market/quotes.h"
 #include "market/text.h"
@@ -150,46 +146,6 @@ TEST(IcuLocale, RoundsAHalfToTheEvenNeighbourAndShowsNoMinusOnZero) {
     for (const Row& row : rows) {
         EXPECT_EQ(market::currencyText(row.value, IcuLocale(row.locale)), row.expected)
             << row.locale << ", raw " << row.value.raw();
-    }
-}
-
-// The currency texts come from forms cut once for each shape of amount; in every locale ICU
-// has, they must be ICU's own texts byte for byte: at the edges of every count of whole digits,
-// at the halves where the rounding goes up or down (whatever the currency's decimals), at the
-// ends of the range, and at scattered amounts between.
-TEST(IcuLocale, WritesEveryCurrencyTextAsIcuDoesInEveryLocale) {
-    std::vector<std::int64_t> raws = {std::numeric_limits<std::int64_t>::min(),
-                                      std::numeric_limits<std::int64_t>::max()};
-    for (std::int64_t power = 1;; power *= 10) {
-        for (const std::int64_t step :
-             {-5'000, -500, -50, -5, -1, 0, 1, 49, 50, 51, 4'999, 5'000}) {
-            raws.push_back(power + step);
-            raws.push_back(-(power + step));
-        }
-        if (power > std::numeric_limits<std::int64_t>::max() / 10) {
-            break;
-        }
-    }
-    std::uint64_t scattered = 1;
-    for (int i = 0; i < 60; ++i) {
-        scattered = scattered * 6364136223846793005u + 1442695040888963407u;
-        raws.push_back(static_cast<std::int64_t>(scattered) >> (i % 60));
-    }
-
-    std::vector<std::string> names = {"C"};
-    std::int32_t count = 0;
-    const icu::Locale* available = icu::Locale::getAvailableLocales(count);
-    for (std::int32_t i = 0; i < count; ++i) {
-        names.emplace_back(available[i].getName());
-    }
-    ASSERT_GT(names.size(), 700u);
-    for (const std::string& name : names) {
-        const IcuLocale locale(name);
-        for (const std::int64_t raw : raws) {
-            const Money amount = Money::fromRaw(raw);
-            ASSERT_EQ(locale.currencyText(amount), locale.currencyTextFromIcu(amount))
-                << name << ", raw " << raw;
-        }
     }
 }
 
