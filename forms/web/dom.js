@@ -21,10 +21,12 @@ mergeInto(LibraryManager.library, {
     accessKeys: {},
     // The keys that buttons keep whatever their captions mark, letter to index.
     fixedKeys: {},
-    // The values of forms::ControlKind, which the C++ side gives before it builds a window, and
-    // the class of each kind's element.
+    // The values of forms::ControlKind, forms::Border and forms::TextEntry, which the C++ side
+    // gives before it builds a window, and the class of each kind's element.
     kind: null,
     kindClass: null,
+    border: null,
+    entry: null,
     wake: null,
     // One channel for every wait of 0: a new one each time would cost the page a pipe a task.
     channel: null,
@@ -387,6 +389,16 @@ mergeInto(LibraryManager.library, {
     FormsWeb.kindClass[shape] = 'forms-web-shape';
   },
 
+  forms_web_set_borders__deps: ['$FormsWeb'],
+  forms_web_set_borders: function(flat, sunken) {
+    FormsWeb.border = {flat: flat, sunken: sunken};
+  },
+
+  forms_web_set_text_entries__deps: ['$FormsWeb'],
+  forms_web_set_text_entries: function(decimal, signedDecimal) {
+    FormsWeb.entry = {decimal: decimal, signedDecimal: signedDecimal};
+  },
+
   forms_web_add_control__deps: ['$FormsWeb'],
   forms_web_add_control: function(index, name, nameLength, kind, left, top, width, height, text,
                                   textLength, back, backLength, fore, foreLength, fontPx, bold,
@@ -404,7 +416,8 @@ mergeInto(LibraryManager.library, {
       // A touch screen's keyboard for a number: digits and the decimal separator. A number that
       // may take a sign gets the text keyboard, the only one with a minus on every phone (the
       // iPhone's decimal pad has none), on which the digits are a tap away.
-      if (entry) element.inputMode = entry === 1 ? 'decimal' : 'text';
+      if (entry === FormsWeb.entry.decimal) element.inputMode = 'decimal';
+      if (entry === FormsWeb.entry.signedDecimal) element.inputMode = 'text';
       element.addEventListener('input', function() { FormsWeb.postEdit(index, element.value); });
     } else if (kind === kinds.button) {
       element = document.createElement('button');
@@ -422,8 +435,8 @@ mergeInto(LibraryManager.library, {
       }
     }
     element.className = FormsWeb.kindClass[kind];
-    if (border === 1) element.classList.add('forms-web-flat');
-    if (border === 2) element.classList.add('forms-web-sunken');
+    if (border === FormsWeb.border.flat) element.classList.add('forms-web-flat');
+    if (border === FormsWeb.border.sunken) element.classList.add('forms-web-sunken');
     element.classList.toggle('forms-web-centred', centred !== 0);
     element.dataset.name = FormsWeb.text(name, nameLength);
     element.id = 'forms-web-control-' + index;
