@@ -18,14 +18,6 @@
     return inLanguage('korvo-failures') || document.getElementById('korvo-failures');
   }
 
-  // The rules of how to play in the player's language, in place before the page first paints.
-  var rules = document.getElementById('korvo-how-to-play');
-  var rulesInLanguage = inLanguage('korvo-how-to-play');
-  if (rules && rulesInLanguage) {
-    rules.replaceChildren(rulesInLanguage.content.cloneNode(true));
-    rules.lang = rulesInLanguage.lang;
-  }
-
   function fail(failure, error) {
     if (error !== undefined) console.error(error);
     if (failed) return;
@@ -36,11 +28,11 @@
     host.replaceChildren(sentence);
   }
 
-  // An error the game's own code did not catch: before its window shows, the game did not start;
-  // after, it has stopped.
+  // An error the game's own code did not catch: before the module shows its window (or takes
+  // over the one the page drew), the game did not start; after, it has stopped.
   function failAfterLoading(error) {
     var window = host.querySelector('.forms-web-window');
-    fail(window && !window.hidden ? 'stopped' : 'not-started', error);
+    fail(window && !window.hidden && !window.hasAttribute('data-pre-start') ? 'stopped' : 'not-started', error);
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {

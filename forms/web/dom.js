@@ -9,6 +9,8 @@ mergeInto(LibraryManager.library, {
     listening: false,
     host: null,
     window: null,
+    // The window the page drew before the module came, while the module takes it over.
+    drawn: null,
     windowSize: null,
     controls: [],
     rows: [],
@@ -318,6 +320,19 @@ mergeInto(LibraryManager.library, {
     setLabelText: function(element, text) {
       element.firstChild.textContent = text;
     },
+
+    // The drawn window's element of a control, emptied, where it is of the control's tag; else a
+    // new one in its place. The drawn one keeps its place in the page and the focus if it has it.
+    controlElement: function(index, tag) {
+      var drawn = FormsWeb.drawn && FormsWeb.drawn.children[index];
+      if (drawn && drawn.tagName === tag.toUpperCase()) {
+        drawn.replaceChildren();
+        return drawn;
+      }
+      var element = document.createElement(tag);
+      if (drawn) drawn.replaceWith(element);
+      return element;
+    },
   },
 
   forms_web_build_window__deps: ['$FormsWeb'],
@@ -328,6 +343,10 @@ mergeInto(LibraryManager.library, {
     var host = id ? document.getElementById(id) : document.body;
     if (!host) throw new Error('the page has no element #' + id + ' to build the window in');
     if (FormsWeb.window) FormsWeb.window.remove();
+    // The page may have drawn the window before the module came (as index.html does, in the words
+    // of the player's language): the module takes it over element by element, setting each as it
+    // would set a new one, so that nothing on the screen changes and the focus stays.
+    FormsWeb.drawn = host.querySelector('.forms-web-window[data-pre-start]');
     document.querySelectorAll('.forms-web-description').forEach(function(e) { e.remove(); });
     var notice = document.querySelector('.forms-web-closed');
     if (notice) notice.remove();
@@ -339,7 +358,7 @@ mergeInto(LibraryManager.library, {
       document.head.appendChild(style);
     }
     document.title = FormsWeb.text(caption, captionLength);
-    var element = document.createElement('div');
+    var element = FormsWeb.drawn || document.createElement('div');
     element.className = 'forms-web-window';
     element.setAttribute('role', 'application');
     element.setAttribute('aria-label', document.title);
@@ -351,11 +370,15 @@ mergeInto(LibraryManager.library, {
     FormsWeb.windowSize = {width: width, height: height};
     var colour = FormsWeb.text(back, backLength);
     if (colour) element.style.backgroundColor = colour;
-    element.hidden = true;
-    host.appendChild(element);
+    // Hidden until it is shown; a drawn one stays shown, as hiding it would take the focus away.
+    if (!FormsWeb.drawn) {
+      element.hidden = true;
+      host.appendChild(element);
+    }
     FormsWeb.window = element;
     // Outside the window's element, so that its children stay the controls in table order.
     if (FormsWeb.announcer) FormsWeb.announcer.remove();
+    host.querySelectorAll('.forms-web-announcer').forEach(function(e) { e.remove(); });
     var announcer = document.createElement('div');
     announcer.className = 'forms-web-announcer';
     announcer.setAttribute('aria-live', 'polite');
@@ -407,7 +430,7 @@ mergeInto(LibraryManager.library, {
     var kinds = FormsWeb.kind;
     var element;
     if (kind === kinds.textBox) {
-      element = document.createElement('input');
+      element = FormsWeb.controlElement(index, 'input');
       element.type = 'text';
       element.value = caption;
       element.spellcheck = false;
@@ -420,7 +443,7 @@ mergeInto(LibraryManager.library, {
       if (entry === FormsWeb.entry.signedDecimal) element.inputMode = 'text';
       element.addEventListener('input', function() { FormsWeb.postEdit(index, element.value); });
     } else if (kind === kinds.button) {
-      element = document.createElement('button');
+      element = FormsWeb.controlElement(index, 'button');
       element.type = 'button';
       if (fixedKey) FormsWeb.fixedKeys[String.fromCharCode(fixedKey)] = index;
       var letter = FormsWeb.fillCaption(element, caption);
@@ -428,7 +451,7 @@ mergeInto(LibraryManager.library, {
       FormsWeb.setKeyShortcuts(element, index, letter);
       element.addEventListener('click', function() { FormsWeb.postClick(index); });
     } else {
-      element = document.createElement('div');
+      element = FormsWeb.controlElement(index, 'div');
       if (kind === kinds.label) {
         element.appendChild(document.createElement('span'));
         FormsWeb.setLabelText(element, caption);
@@ -464,7 +487,7 @@ mergeInto(LibraryManager.library, {
     // A hidden control is never shown, nor read by a screen reader; a shape is only drawn.
     if (!visible) element.hidden = true;
     if (kind === kinds.shape) element.setAttribute('aria-hidden', 'true');
-    FormsWeb.window.appendChild(element);
+    if (element.parentNode !== FormsWeb.window) FormsWeb.window.appendChild(element);
     FormsWeb.markFilled(element);
     FormsWeb.controls[index] = element;
     FormsWeb.rows[index] = {left: left, top: top, width: width, height: height, fontPx: fontPx};
@@ -529,6 +552,11 @@ mergeInto(LibraryManager.library, {
 
   forms_web_show__deps: ['$FormsWeb'],
   forms_web_show: function() {
+    if (FormsWeb.drawn) {
+      while (FormsWeb.window.children.length > FormsWeb.controls.length) FormsWeb.window.lastElementChild.remove();
+      FormsWeb.window.removeAttribute('data-pre-start');
+      FormsWeb.drawn = null;
+    }
     FormsWeb.window.hidden = false;
     FormsWeb.fitWindow();
     var first = null;

@@ -87,7 +87,7 @@ async function openShown(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({width: 760, height: 580});
   await page.goto(url);
-  await page.waitForSelector('.forms-web-window:not([hidden])');
+  await page.waitForSelector('.forms-web-window:not([hidden]):not([data-pre-start])');
   await page.evaluate(() => document.fonts.ready);
   return page;
 }
@@ -187,7 +187,7 @@ async function firstVisit(browser, url, directory, language) {
     if (response.ok()) loaded.add(path === '' ? 'index.html' : path);
   });
   await page.goto(url);
-  await page.waitForSelector('.forms-web-window:not([hidden])');
+  await page.waitForSelector('.forms-web-window:not([hidden]):not([data-pre-start])');
   await page.evaluate(() => document.fonts.ready);
   const files = [...loaded].sort();
   await page.close();
@@ -201,7 +201,7 @@ const listed = (files) => files.map((f) => `${f.file} ${kilobytes(f.bytes)}`).jo
 async function aHeldKey(browser, url) {
   const page = await browser.newPage();
   await page.goto(url);
-  await page.waitForSelector('.forms-web-window:not([hidden])');
+  await page.waitForSelector('.forms-web-window:not([hidden]):not([data-pre-start])');
   await page.click('[data-name="Command3"]');
   const session = await page.createCDPSession();
   await session.send('Performance.enable');
