@@ -95,6 +95,9 @@
     get: function() { var c = this.children; return c[c.length - 1] || null; },
   });
   Object.defineProperty(Node.prototype, 'nextElementSibling', {get: function() { return null; }});
+  Object.defineProperty(Node.prototype, 'innerHTML', {
+    get: function() { return this.childNodes.map(function(n) { return n.html(); }).join(''); },
+  });
   Object.defineProperty(Node.prototype, 'textContent', {
     get: function() {
       return this.tagName ? this.childNodes.map(function(n) { return n.textContent; }).join('') : this.text;
@@ -127,6 +130,7 @@
   };
   Node.prototype.replaceChildren = function() {
     this.childNodes.slice().forEach(function(child) { child.remove(); });
+    for (var i = 0; i < arguments.length; ++i) this.appendChild(arguments[i]);
   };
   Node.prototype.replaceWith = function(other) {
     var siblings = this.parentNode.childNodes;

@@ -23,12 +23,9 @@ var chosen = '';
 var template = document.getElementById('korvo-window' + (chosen ? '-' + chosen : ''));
 host.replaceChildren(template.content.cloneNode(true));
 // The page's language is that of its money and numbers (locale/locale.js), or the words' where
-// their language differs (web/language.js).
-var tag = 'en-US';
-try {
-  tag = Intl.NumberFormat.supportedLocalesOf((list && list.length ? list : [navigator.language]).filter(Boolean))[0] || tag;
-} catch (e) {
-}
+// their language differs (web/language.js). The browser's first tag stands for the one Intl
+// resolves, which the module sets: asking Intl here would load its data before the first paint.
+var tag = (list && list.length ? list[0] : navigator.language) || 'en-US';
 root.lang = tag;
 if (chosen) {
   if (tag.split('-')[0] !== chosen.split('_')[0]) root.lang = chosen.replace('_', '-');

@@ -9,8 +9,12 @@ mergeInto(LibraryManager.library, {
     listening: false,
     host: null,
     window: null,
-    // The window the page drew before the module came, while the module takes it over.
+    // The window the page drew before the module came, while the module takes it over, and the
+    // table's texts of its labels, put in at the show where the loading has not written them:
+    // written at once, a text that the loading then writes (the introduction) would be put in
+    // twice, as new nodes.
     drawn: null,
+    captions: null,
     windowSize: null,
     controls: [],
     rows: [],
@@ -166,8 +170,10 @@ mergeInto(LibraryManager.library, {
     },
 
     // "&Buy" shows "Buy" with the B underlined; "&&" shows one '&'.
-    fillCaption: function(element, marked) {
-      element.textContent = '';
+    fillCaption: function(button, marked) {
+      // Made aside and put in only where it differs, so that a caption the button shows already
+      // (a drawn window's) keeps its nodes.
+      var element = document.createElement('span');
       var letter = null;
       var plain = '';
       for (var i = 0; i < marked.length; ++i) {
@@ -187,6 +193,7 @@ mergeInto(LibraryManager.library, {
         plain += c;
       }
       element.appendChild(document.createTextNode(plain));
+      if (button.innerHTML !== element.innerHTML) button.replaceChildren.apply(button, [].slice.call(element.childNodes));
       return letter;
     },
 
@@ -222,8 +229,15 @@ mergeInto(LibraryManager.library, {
         element.style.marginRight = (scale - 1) * arranged.width + 'px';
         element.style.marginBottom = (scale - 1) * arranged.height + 'px';
       }
+      // Each button's border, read before any reach is written: a read after a write has the
+      // browser work the window's style out again, once for every button.
+      var edges = FormsWeb.controls.map(function(control) {
+        if (control.tagName !== 'BUTTON') return null;
+        var edge = getComputedStyle(control);
+        return {x: parseFloat(edge.borderLeftWidth), y: parseFloat(edge.borderTopWidth)};
+      });
       FormsWeb.controls.forEach(function(control, index) {
-        FormsWeb.reachOut(control, FormsWeb.rows[index], scale);
+        FormsWeb.reachOut(control, FormsWeb.rows[index], scale, edges[index]);
       });
     },
 
@@ -288,7 +302,7 @@ mergeInto(LibraryManager.library, {
     // What a tap reaches of a button or a text box is never under 24 CSS pixels either way: where
     // the scaled window draws it smaller, it reaches past its drawn edge, a button through a
     // pseudo-element, a text box through a box larger than the one its background draws.
-    reachOut: function(element, row, scale) {
+    reachOut: function(element, row, scale, edge) {
       if (element.tagName !== 'BUTTON' && element.tagName !== 'INPUT') return;
       var least = 24 / scale;
       var x = Math.max(0, (least - row.width) / 2);
@@ -296,9 +310,8 @@ mergeInto(LibraryManager.library, {
       var style = element.style;
       if (element.tagName === 'BUTTON') {
         // The pseudo-element is placed from inside the border, as the browser has snapped it.
-        var edge = getComputedStyle(element);
-        style.setProperty('--forms-web-reach-x', x + parseFloat(edge.borderLeftWidth) + 'px');
-        style.setProperty('--forms-web-reach-y', y + parseFloat(edge.borderTopWidth) + 'px');
+        style.setProperty('--forms-web-reach-x', x + edge.x + 'px');
+        style.setProperty('--forms-web-reach-y', y + edge.y + 'px');
         return;
       }
       style.setProperty('--forms-web-reach-x', x + 'px');
@@ -318,17 +331,15 @@ mergeInto(LibraryManager.library, {
 
     // A label's text sits in a span that the label centres vertically, as the desktop does.
     setLabelText: function(element, text) {
-      element.firstChild.textContent = text;
+      if (FormsWeb.captions) FormsWeb.captions.delete(element);
+      if (element.firstChild.textContent !== text) element.firstChild.textContent = text;
     },
 
-    // The drawn window's element of a control, emptied, where it is of the control's tag; else a
-    // new one in its place. The drawn one keeps its place in the page and the focus if it has it.
+    // The drawn window's element of a control where it is of the control's tag; else a new one in
+    // its place. The drawn one keeps its place in the page, its texts and the focus if it has it.
     controlElement: function(index, tag) {
       var drawn = FormsWeb.drawn && FormsWeb.drawn.children[index];
-      if (drawn && drawn.tagName === tag.toUpperCase()) {
-        drawn.replaceChildren();
-        return drawn;
-      }
+      if (drawn && drawn.tagName === tag.toUpperCase()) return drawn;
       var element = document.createElement(tag);
       if (drawn) drawn.replaceWith(element);
       return element;
@@ -347,6 +358,7 @@ mergeInto(LibraryManager.library, {
     // of the player's language): the module takes it over element by element, setting each as it
     // would set a new one, so that nothing on the screen changes and the focus stays.
     FormsWeb.drawn = host.querySelector('.forms-web-window[data-pre-start]');
+    FormsWeb.captions = FormsWeb.drawn ? new Map() : null;
     document.querySelectorAll('.forms-web-description').forEach(function(e) { e.remove(); });
     var notice = document.querySelector('.forms-web-closed');
     if (notice) notice.remove();
@@ -453,8 +465,8 @@ mergeInto(LibraryManager.library, {
     } else {
       element = FormsWeb.controlElement(index, 'div');
       if (kind === kinds.label) {
-        element.appendChild(document.createElement('span'));
-        FormsWeb.setLabelText(element, caption);
+        if (!element.firstChild) element.appendChild(document.createElement('span'));
+        if (FormsWeb.captions) FormsWeb.captions.set(element, caption); else FormsWeb.setLabelText(element, caption);
       }
     }
     element.className = FormsWeb.kindClass[kind];
@@ -554,6 +566,8 @@ mergeInto(LibraryManager.library, {
   forms_web_show: function() {
     if (FormsWeb.drawn) {
       while (FormsWeb.window.children.length > FormsWeb.controls.length) FormsWeb.window.lastElementChild.remove();
+      FormsWeb.captions.forEach(function(caption, element) { FormsWeb.setLabelText(element, caption); });
+      FormsWeb.captions = null;
       FormsWeb.window.removeAttribute('data-pre-start');
       FormsWeb.drawn = null;
     }

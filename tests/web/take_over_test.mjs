@@ -3,9 +3,9 @@
 // module held back until the drawn window has shown with its fonts, then let go. At a desktop's
 // size and on a phone held upright, in English, in German and in Arabic (right to left): the
 // screen after the take-over is the screen before it to the pixel, no frame in between shows the
-// window elsewhere or without its words, the controls are the very elements that were drawn, and
-// the accessibility tree, the tab order, the focus and the page's language stay as they were; then
-// Start plays. Whole games through the take-over are game_test.mjs's and phone_test.mjs's.
+// window elsewhere or without its words, the controls and their texts are the very nodes that were
+// drawn, and the accessibility tree, the tab order, the focus and the page's language stay as they
+// were; then Start plays. Whole games through the take-over are game_test.mjs's and phone_test.mjs's.
 
 import {join} from 'node:path';
 import {serve} from './browser.mjs';
@@ -25,10 +25,14 @@ const cases = [
 
 const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
 
-// What the page shows and tells a screen reader, the window's element by element.
+// What the page shows and tells a screen reader, the window's element by element; drawn, whether
+// every element and every text node of the window is one marked as drawn.
 function seen() {
   const window = document.querySelector('.forms-web-window');
   const controls = [...window.children];
+  const texts = document.createTreeWalker(window, NodeFilter.SHOW_TEXT);
+  let drawn = controls.every((e) => e.korvoDrawn === true);
+  while (texts.nextNode()) drawn &&= texts.currentNode.korvoDrawn === true;
   return {
     controls: controls.map((e) => [e.dataset.name, e.tabIndex, e.getAttribute('aria-label'),
                                    e.getAttribute('aria-labelledby'), e.getAttribute('aria-keyshortcuts'),
@@ -37,7 +41,7 @@ function seen() {
     focused: document.activeElement.dataset.name,
     page: [document.documentElement.lang, document.documentElement.dir, document.title,
            document.querySelector('#korvo').dataset.arrangement],
-    drawn: controls.every((e) => e.korvoDrawn === true),
+    drawn,
   };
 }
 
@@ -78,7 +82,10 @@ async function aTakeOver(browser, url, {what, languages, viewport, arrangement =
                `${what}: the page draws the window with its words before the module comes`);
     const before = await page.screenshot();
     const drawn = await page.evaluate(() => {
-      for (const e of document.querySelector('.forms-web-window').children) e.korvoDrawn = true;
+      const window = document.querySelector('.forms-web-window');
+      for (const e of window.children) e.korvoDrawn = true;
+      const texts = document.createTreeWalker(window, NodeFilter.SHOW_TEXT);
+      while (texts.nextNode()) texts.currentNode.korvoDrawn = true;
       return null;
     }).then(() => page.evaluate(seen));
     const tree = await accessibilityTree(page);
@@ -107,7 +114,7 @@ async function aTakeOver(browser, url, {what, languages, viewport, arrangement =
                `${what}: no frame of the take-over moves the window or its words`,
                `${new Set(sampled).size} different frames of ${sampled.length}`);
     const taken = await page.evaluate(seen);
-    check.that(taken.drawn, `${what}: the module keeps the elements the page drew`);
+    check.that(taken.drawn, `${what}: the module keeps the elements and the texts the page drew`);
     check.equal(taken, {...drawn, drawn: true}, `${what}: the names, the tab order, the focus and the page's language stay`);
     check.equal(await accessibilityTree(page), tree, `${what}: the accessibility tree stays as it was`);
     await page.click('[data-name="Command3"]');
