@@ -242,6 +242,17 @@ async function aHeldKey(browser, url) {
   return busy;
 }
 
+// count measures of the game's page and of the plain page, each measure(browser, url), the order
+// of the two swapped from one to the next.
+async function alternated(count, measure, url, plainUrl) {
+  const [korvo, plain] = [[], []];
+  for (let i = 0; i < count; ++i) {
+    const order = i % 2 === 0 ? [[korvo, url], [plain, plainUrl]] : [[plain, plainUrl], [korvo, url]];
+    for (const [into, address] of order) into.push(await measure(browser, address));
+  }
+  return [korvo, plain];
+}
+
 const plainDir = mkdtempSync(join(tmpdir(), 'korvo-plain-page-'));
 const server = await serve(pageDir);
 const browser = await launch();
@@ -250,17 +261,7 @@ try {
   await makePlainPage(browser, server.url, plainDir);
   plain = await serve(plainDir);
   await checkSamePixels(browser, server.url, plain.url);
-  const korvo = [];
-  const bare = [];
-  for (let pair = 0; pair < pairs; ++pair) {
-    if (pair % 2 === 0) {
-      korvo.push(await firstPaint(browser, server.url));
-      bare.push(await firstPaint(browser, plain.url));
-    } else {
-      bare.push(await firstPaint(browser, plain.url));
-      korvo.push(await firstPaint(browser, server.url));
-    }
-  }
+  const [korvo, bare] = await alternated(pairs, firstPaint, server.url, plain.url);
   for (const [what, key] of [['first text: navigation to the first contentful paint', 'contentful'],
                              ['navigation to the paint of the introduction (largest contentful paint)', 'introduction'],
                              ['navigation to the first paint', 'paint'],
@@ -280,17 +281,7 @@ try {
   }
   // With no rounds, the first text and the weight alone.
   if (rounds > 0) {
-    const korvoBusy = [];
-    const plainBusy = [];
-    for (let round = 0; round < rounds; ++round) {
-      if (round % 2 === 0) {
-        korvoBusy.push(await aQuietGame(browser, server.url));
-        plainBusy.push(await aQuietGame(browser, plain.url));
-      } else {
-        plainBusy.push(await aQuietGame(browser, plain.url));
-        korvoBusy.push(await aQuietGame(browser, server.url));
-      }
-    }
+    const [korvoBusy, plainBusy] = await alternated(rounds, aQuietGame, server.url, plain.url);
     const percent = (values) => figure(values.map((v) => 100 * v), 3);
     const ratios = korvoBusy.map((k, i) => k / plainBusy[i]);
     console.log(`| renderer main thread over a quiet game (% of wall time, ${rounds} rounds) | ${percent(korvoBusy)} | ${percent(plainBusy)} (plain page) | ${median(ratios).toFixed(2)} [${quartiles(ratios).map((r) => r.toFixed(2)).join('–')}] |`);
