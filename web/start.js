@@ -41,11 +41,13 @@
   }
 
   var loaded = false;
+  // Asked for with its loader, so that the two come side by side.
+  var module = null;
   window.Module = {
     // The module is fetched here, so that a file that does not come is told apart from one that
     // does not run.
     instantiateWasm: function(imports, receive) {
-      fetch('korvo.wasm', {credentials: 'same-origin'})
+      module
           .then(function(response) {
             if (!response.ok) throw new Error('korvo.wasm: HTTP ' + response.status);
             loaded = true;
@@ -68,6 +70,9 @@
   window.addEventListener('unhandledrejection', function() { failAfterLoading(); });
 
   function startModule() {
+    module = fetch('korvo.wasm', {credentials: 'same-origin'});
+    // Its failure is told when the loader asks for it, not as a rejection that no one heard.
+    module.catch(function() {});
     var loader = document.createElement('script');
     loader.src = 'korvo.js';
     loader.async = true;
