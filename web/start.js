@@ -91,7 +91,19 @@
         }))
       : Promise.resolve();
   var blockPeriod = new Promise(function(resolve) { setTimeout(resolve, 3000); });
-  Promise.race([faces, blockPeriod]).then(startModule, startModule);
+  // Then after the frame that shows the window the page drew with its words, so that the loader's
+  // work does not hold that frame back; in a tab that draws no frames (one in the background),
+  // after a tenth of a second.
+  function afterAFrame() {
+    var started = false;
+    var once = function() {
+      if (!started) startModule();
+      started = true;
+    };
+    requestAnimationFrame(function() { setTimeout(once); });
+    setTimeout(once, 100);
+  }
+  Promise.race([faces, blockPeriod]).then(afterAFrame, afterAFrame);
 
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', function() {
