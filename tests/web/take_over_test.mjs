@@ -1,11 +1,12 @@
 // The window the page draws before its module comes (index.html, in the words of the catalog the
 // module will choose, fitted and arranged for the screen), and the module's take-over of it: the
 // module held back until the drawn window has shown with its fonts, then let go. At a desktop's
-// size and on a phone held upright, in English, in German and in Arabic (right to left): the
-// screen after the take-over is the screen before it to the pixel, no frame in between shows the
-// window elsewhere or without its words, the controls and their texts are the very nodes that were
-// drawn, and the accessibility tree, the tab order, the focus and the page's language stay as they
-// were; then Start plays. Whole games through the take-over are game_test.mjs's and phone_test.mjs's.
+// size and on a phone held upright, in English, in German, in Arabic (right to left) and in the
+// Portuguese of Portugal (which takes another region's catalog): the screen after the take-over
+// is the screen before it to the pixel, no frame in between shows the window elsewhere or without
+// its words, the controls and their texts are the very nodes that were drawn, and the
+// accessibility tree, the tab order, the focus and the page's language stay as they were; then
+// Start plays. Whole games through the take-over are game_test.mjs's and phone_test.mjs's.
 
 import {join} from 'node:path';
 import {serve} from './browser.mjs';
@@ -21,6 +22,9 @@ const cases = [
   {what: 'a phone held upright, in Arabic', languages: ['ar-EG'], viewport: {width: 390, height: 844, ...phone},
    arrangement: 'portrait'},
   {what: 'a small laptop, in German', languages: ['de-DE'], viewport: {width: 600, height: 460, deviceScaleFactor: 2}},
+  // No catalog of its own: the page must choose the Brazilian words, as the module does.
+  {what: 'a desktop, in Portuguese of Portugal', languages: ['pt-PT', 'en-US'],
+   viewport: {width: 760, height: 580, deviceScaleFactor: 1}},
 ];
 
 const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
