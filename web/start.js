@@ -18,14 +18,6 @@
     return inLanguage('korvo-failures') || document.getElementById('korvo-failures');
   }
 
-  // The rules of how to play in the player's language, in place before the page first paints.
-  var rules = document.getElementById('korvo-how-to-play');
-  var rulesInLanguage = inLanguage('korvo-how-to-play');
-  if (rules && rulesInLanguage) {
-    rules.replaceChildren(rulesInLanguage.content.cloneNode(true));
-    rules.lang = rulesInLanguage.lang;
-  }
-
   function fail(failure, error) {
     if (error !== undefined) console.error(error);
     if (failed) return;
@@ -36,11 +28,11 @@
     host.replaceChildren(sentence);
   }
 
-  // An error the game's own code did not catch: before its window shows, the game did not start;
-  // after, it has stopped.
+  // An error the game's own code did not catch: before the module shows its window (or takes
+  // over the one the page drew), the game did not start; after, it has stopped.
   function failAfterLoading(error) {
     var window = host.querySelector('.forms-web-window');
-    fail(window && !window.hidden ? 'stopped' : 'not-started', error);
+    fail(window && !window.hidden && !window.hasAttribute('data-pre-start') ? 'stopped' : 'not-started', error);
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
@@ -49,11 +41,13 @@
   }
 
   var loaded = false;
+  // Asked for with its loader, so that the two come side by side.
+  var module = null;
   window.Module = {
     // The module is fetched here, so that a file that does not come is told apart from one that
     // does not run.
     instantiateWasm: function(imports, receive) {
-      fetch('korvo.wasm', {credentials: 'same-origin'})
+      module
           .then(function(response) {
             if (!response.ok) throw new Error('korvo.wasm: HTTP ' + response.status);
             loaded = true;
@@ -76,6 +70,9 @@
   window.addEventListener('unhandledrejection', function() { failAfterLoading(); });
 
   function startModule() {
+    module = fetch('korvo.wasm', {credentials: 'same-origin'});
+    // Its failure is told when the loader asks for it, not as a rejection that no one heard.
+    module.catch(function() {});
     var loader = document.createElement('script');
     loader.src = 'korvo.js';
     loader.async = true;
@@ -94,7 +91,19 @@
         }))
       : Promise.resolve();
   var blockPeriod = new Promise(function(resolve) { setTimeout(resolve, 3000); });
-  Promise.race([faces, blockPeriod]).then(startModule, startModule);
+  // Then after the frame that shows the window the page drew with its words, so that the loader's
+  // work does not hold that frame back; in a tab that draws no frames (one in the background),
+  // after a tenth of a second.
+  function afterAFrame() {
+    var started = false;
+    var once = function() {
+      if (!started) startModule();
+      started = true;
+    };
+    requestAnimationFrame(function() { setTimeout(once); });
+    setTimeout(once, 100);
+  }
+  Promise.race([faces, blockPeriod]).then(afterAFrame, afterAFrame);
 
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', function() {

@@ -2,9 +2,10 @@
 rules of how to play, in every language of the catalogs, and the list of those languages that its
 manifest link picks from: after the English, one template a
 language, each text its catalog's translation. A text that is no message of a catalog fails the
-build, so the page and the catalogs cannot drift apart.
+build, so the page and the catalogs cannot drift apart. Then the window before Start that
+pre_start.cpp drew: its style sheet in the head, its templates and script before start.js.
 
-  translate_page.py INDEX_HTML OUTPUT LANGUAGE=CATALOG.mo ...
+  translate_page.py INDEX_HTML OUTPUT PRE_START_HTML LANGUAGE=CATALOG.mo ...
 """
 
 import gettext
@@ -13,7 +14,7 @@ import re
 import sys
 
 
-def main(template, output, catalogs):
+def main(template, output, pre_start, catalogs):
     page = open(template, encoding='utf-8').read()
     found = re.search(r'<template id="korvo-failures">\n(.*?)</template>\n', page, re.S)
     if not found:
@@ -51,10 +52,15 @@ def main(template, output, catalogs):
     # The languages that have a manifest of their own (translate_manifest.py).
     page = page.replace('<link rel="manifest" href="manifest.webmanifest" data-languages="">',
                         f'<link rel="manifest" href="manifest.webmanifest" data-languages="{" ".join(l for l, _ in catalogs)}">')
+    style, drawn = open(pre_start, encoding='utf-8').read().split('</style>\n', 1)
+    for marker, fragment in (('</head>', style + '</style>\n'), ('<script src="start.js">', drawn)):
+        if page.count(marker) != 1:
+            sys.exit(f'{template} holds no single {marker}')
+        page = page.replace(marker, fragment + marker)
     open(output, 'w', encoding='utf-8').write(page)
 
 
 if __name__ == '__main__':
-    if len(sys.argv) < 3 or not all('=' in a for a in sys.argv[3:]):
+    if len(sys.argv) < 4 or not all('=' in a for a in sys.argv[4:]):
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2], [a.split('=', 1) for a in sys.argv[3:]])
+    main(sys.argv[1], sys.argv[2], sys.argv[3], [a.split('=', 1) for a in sys.argv[4:]])

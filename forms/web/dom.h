@@ -15,6 +15,10 @@ void forms_web_build_window(const char* hostId, std::size_t hostIdLength, const 
 // The values of forms::ControlKind that forms_web_add_control's kind takes; given before the
 // first control is added.
 void forms_web_set_control_kinds(int label, int textBox, int button, int shape);
+// The values of forms::Border and forms::TextEntry that forms_web_add_control's border and entry
+// take, given with the kinds.
+void forms_web_set_borders(int flat, int sunken);
+void forms_web_set_text_entries(int decimal, int signedDecimal);
 // kind, border and entry are a forms::ControlKind, a forms::Border and a forms::TextEntry.
 void forms_web_add_control(std::size_t index, const char* name, std::size_t nameLength, int kind,
                            double leftPx, double topPx, double widthPx, double heightPx,

@@ -9,6 +9,12 @@ mergeInto(LibraryManager.library, {
     listening: false,
     host: null,
     window: null,
+    // The window the page drew before the module came, while the module takes it over, and the
+    // table's texts of its labels, put in at the show where the loading has not written them:
+    // written at once, a text that the loading then writes (the introduction) would be put in
+    // twice, as new nodes.
+    drawn: null,
+    captions: null,
     windowSize: null,
     controls: [],
     rows: [],
@@ -21,10 +27,12 @@ mergeInto(LibraryManager.library, {
     accessKeys: {},
     // The keys that buttons keep whatever their captions mark, letter to index.
     fixedKeys: {},
-    // The values of forms::ControlKind, which the C++ side gives before it builds a window, and
-    // the class of each kind's element.
+    // The values of forms::ControlKind, forms::Border and forms::TextEntry, which the C++ side
+    // gives before it builds a window, and the class of each kind's element.
     kind: null,
     kindClass: null,
+    border: null,
+    entry: null,
     wake: null,
     // One channel for every wait of 0: a new one each time would cost the page a pipe a task.
     channel: null,
@@ -162,8 +170,10 @@ mergeInto(LibraryManager.library, {
     },
 
     // "&Buy" shows "Buy" with the B underlined; "&&" shows one '&'.
-    fillCaption: function(element, marked) {
-      element.textContent = '';
+    fillCaption: function(button, marked) {
+      // Made aside and put in only where it differs, so that a caption the button shows already
+      // (a drawn window's) keeps its nodes.
+      var element = document.createElement('span');
       var letter = null;
       var plain = '';
       for (var i = 0; i < marked.length; ++i) {
@@ -183,6 +193,7 @@ mergeInto(LibraryManager.library, {
         plain += c;
       }
       element.appendChild(document.createTextNode(plain));
+      if (button.innerHTML !== element.innerHTML) button.replaceChildren.apply(button, [].slice.call(element.childNodes));
       return letter;
     },
 
@@ -218,8 +229,15 @@ mergeInto(LibraryManager.library, {
         element.style.marginRight = (scale - 1) * arranged.width + 'px';
         element.style.marginBottom = (scale - 1) * arranged.height + 'px';
       }
+      // Each button's border, read before any reach is written: a read after a write has the
+      // browser work the window's style out again, once for every button.
+      var edges = FormsWeb.controls.map(function(control) {
+        if (control.tagName !== 'BUTTON') return null;
+        var edge = getComputedStyle(control);
+        return {x: parseFloat(edge.borderLeftWidth), y: parseFloat(edge.borderTopWidth)};
+      });
       FormsWeb.controls.forEach(function(control, index) {
-        FormsWeb.reachOut(control, FormsWeb.rows[index], scale);
+        FormsWeb.reachOut(control, FormsWeb.rows[index], scale, edges[index]);
       });
     },
 
@@ -284,7 +302,7 @@ mergeInto(LibraryManager.library, {
     // What a tap reaches of a button or a text box is never under 24 CSS pixels either way: where
     // the scaled window draws it smaller, it reaches past its drawn edge, a button through a
     // pseudo-element, a text box through a box larger than the one its background draws.
-    reachOut: function(element, row, scale) {
+    reachOut: function(element, row, scale, edge) {
       if (element.tagName !== 'BUTTON' && element.tagName !== 'INPUT') return;
       var least = 24 / scale;
       var x = Math.max(0, (least - row.width) / 2);
@@ -292,9 +310,8 @@ mergeInto(LibraryManager.library, {
       var style = element.style;
       if (element.tagName === 'BUTTON') {
         // The pseudo-element is placed from inside the border, as the browser has snapped it.
-        var edge = getComputedStyle(element);
-        style.setProperty('--forms-web-reach-x', x + parseFloat(edge.borderLeftWidth) + 'px');
-        style.setProperty('--forms-web-reach-y', y + parseFloat(edge.borderTopWidth) + 'px');
+        style.setProperty('--forms-web-reach-x', x + edge.x + 'px');
+        style.setProperty('--forms-web-reach-y', y + edge.y + 'px');
         return;
       }
       style.setProperty('--forms-web-reach-x', x + 'px');
@@ -314,7 +331,18 @@ mergeInto(LibraryManager.library, {
 
     // A label's text sits in a span that the label centres vertically, as the desktop does.
     setLabelText: function(element, text) {
-      element.firstChild.textContent = text;
+      if (FormsWeb.captions) FormsWeb.captions.delete(element);
+      if (element.firstChild.textContent !== text) element.firstChild.textContent = text;
+    },
+
+    // The drawn window's element of a control where it is of the control's tag; else a new one in
+    // its place. The drawn one keeps its place in the page, its texts and the focus if it has it.
+    controlElement: function(index, tag) {
+      var drawn = FormsWeb.drawn && FormsWeb.drawn.children[index];
+      if (drawn && drawn.tagName === tag.toUpperCase()) return drawn;
+      var element = document.createElement(tag);
+      if (drawn) drawn.replaceWith(element);
+      return element;
     },
   },
 
@@ -326,6 +354,11 @@ mergeInto(LibraryManager.library, {
     var host = id ? document.getElementById(id) : document.body;
     if (!host) throw new Error('the page has no element #' + id + ' to build the window in');
     if (FormsWeb.window) FormsWeb.window.remove();
+    // The page may have drawn the window before the module came (as index.html does, in the words
+    // of the player's language): the module takes it over element by element, setting each as it
+    // would set a new one, so that nothing on the screen changes and the focus stays.
+    FormsWeb.drawn = host.querySelector('.forms-web-window[data-pre-start]');
+    FormsWeb.captions = FormsWeb.drawn ? new Map() : null;
     document.querySelectorAll('.forms-web-description').forEach(function(e) { e.remove(); });
     var notice = document.querySelector('.forms-web-closed');
     if (notice) notice.remove();
@@ -337,7 +370,7 @@ mergeInto(LibraryManager.library, {
       document.head.appendChild(style);
     }
     document.title = FormsWeb.text(caption, captionLength);
-    var element = document.createElement('div');
+    var element = FormsWeb.drawn || document.createElement('div');
     element.className = 'forms-web-window';
     element.setAttribute('role', 'application');
     element.setAttribute('aria-label', document.title);
@@ -349,11 +382,15 @@ mergeInto(LibraryManager.library, {
     FormsWeb.windowSize = {width: width, height: height};
     var colour = FormsWeb.text(back, backLength);
     if (colour) element.style.backgroundColor = colour;
-    element.hidden = true;
-    host.appendChild(element);
+    // Hidden until it is shown; a drawn one stays shown, as hiding it would take the focus away.
+    if (!FormsWeb.drawn) {
+      element.hidden = true;
+      host.appendChild(element);
+    }
     FormsWeb.window = element;
     // Outside the window's element, so that its children stay the controls in table order.
     if (FormsWeb.announcer) FormsWeb.announcer.remove();
+    host.querySelectorAll('.forms-web-announcer').forEach(function(e) { e.remove(); });
     var announcer = document.createElement('div');
     announcer.className = 'forms-web-announcer';
     announcer.setAttribute('aria-live', 'polite');
@@ -387,6 +424,16 @@ mergeInto(LibraryManager.library, {
     FormsWeb.kindClass[shape] = 'forms-web-shape';
   },
 
+  forms_web_set_borders__deps: ['$FormsWeb'],
+  forms_web_set_borders: function(flat, sunken) {
+    FormsWeb.border = {flat: flat, sunken: sunken};
+  },
+
+  forms_web_set_text_entries__deps: ['$FormsWeb'],
+  forms_web_set_text_entries: function(decimal, signedDecimal) {
+    FormsWeb.entry = {decimal: decimal, signedDecimal: signedDecimal};
+  },
+
   forms_web_add_control__deps: ['$FormsWeb'],
   forms_web_add_control: function(index, name, nameLength, kind, left, top, width, height, text,
                                   textLength, back, backLength, fore, foreLength, fontPx, bold,
@@ -395,7 +442,7 @@ mergeInto(LibraryManager.library, {
     var kinds = FormsWeb.kind;
     var element;
     if (kind === kinds.textBox) {
-      element = document.createElement('input');
+      element = FormsWeb.controlElement(index, 'input');
       element.type = 'text';
       element.value = caption;
       element.spellcheck = false;
@@ -404,10 +451,11 @@ mergeInto(LibraryManager.library, {
       // A touch screen's keyboard for a number: digits and the decimal separator. A number that
       // may take a sign gets the text keyboard, the only one with a minus on every phone (the
       // iPhone's decimal pad has none), on which the digits are a tap away.
-      if (entry) element.inputMode = entry === 1 ? 'decimal' : 'text';
+      if (entry === FormsWeb.entry.decimal) element.inputMode = 'decimal';
+      if (entry === FormsWeb.entry.signedDecimal) element.inputMode = 'text';
       element.addEventListener('input', function() { FormsWeb.postEdit(index, element.value); });
     } else if (kind === kinds.button) {
-      element = document.createElement('button');
+      element = FormsWeb.controlElement(index, 'button');
       element.type = 'button';
       if (fixedKey) FormsWeb.fixedKeys[String.fromCharCode(fixedKey)] = index;
       var letter = FormsWeb.fillCaption(element, caption);
@@ -415,15 +463,15 @@ mergeInto(LibraryManager.library, {
       FormsWeb.setKeyShortcuts(element, index, letter);
       element.addEventListener('click', function() { FormsWeb.postClick(index); });
     } else {
-      element = document.createElement('div');
+      element = FormsWeb.controlElement(index, 'div');
       if (kind === kinds.label) {
-        element.appendChild(document.createElement('span'));
-        FormsWeb.setLabelText(element, caption);
+        if (!element.firstChild) element.appendChild(document.createElement('span'));
+        if (FormsWeb.captions) FormsWeb.captions.set(element, caption); else FormsWeb.setLabelText(element, caption);
       }
     }
     element.className = FormsWeb.kindClass[kind];
-    if (border === 1) element.classList.add('forms-web-flat');
-    if (border === 2) element.classList.add('forms-web-sunken');
+    if (border === FormsWeb.border.flat) element.classList.add('forms-web-flat');
+    if (border === FormsWeb.border.sunken) element.classList.add('forms-web-sunken');
     element.classList.toggle('forms-web-centred', centred !== 0);
     element.dataset.name = FormsWeb.text(name, nameLength);
     element.id = 'forms-web-control-' + index;
@@ -451,7 +499,7 @@ mergeInto(LibraryManager.library, {
     // A hidden control is never shown, nor read by a screen reader; a shape is only drawn.
     if (!visible) element.hidden = true;
     if (kind === kinds.shape) element.setAttribute('aria-hidden', 'true');
-    FormsWeb.window.appendChild(element);
+    if (element.parentNode !== FormsWeb.window) FormsWeb.window.appendChild(element);
     FormsWeb.markFilled(element);
     FormsWeb.controls[index] = element;
     FormsWeb.rows[index] = {left: left, top: top, width: width, height: height, fontPx: fontPx};
@@ -516,6 +564,13 @@ mergeInto(LibraryManager.library, {
 
   forms_web_show__deps: ['$FormsWeb'],
   forms_web_show: function() {
+    if (FormsWeb.drawn) {
+      while (FormsWeb.window.children.length > FormsWeb.controls.length) FormsWeb.window.lastElementChild.remove();
+      FormsWeb.captions.forEach(function(caption, element) { FormsWeb.setLabelText(element, caption); });
+      FormsWeb.captions = null;
+      FormsWeb.window.removeAttribute('data-pre-start');
+      FormsWeb.drawn = null;
+    }
     FormsWeb.window.hidden = false;
     FormsWeb.fitWindow();
     var first = null;

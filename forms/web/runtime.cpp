@@ -129,6 +129,9 @@ void Runtime::start(Form& form) {
     forms_web_set_control_kinds(
         static_cast<int>(ControlKind::Label), static_cast<int>(ControlKind::TextBox),
         static_cast<int>(ControlKind::Button), static_cast<int>(ControlKind::Shape));
+    forms_web_set_borders(static_cast<int>(Border::Flat), static_cast<int>(Border::Sunken));
+    forms_web_set_text_entries(static_cast<int>(TextEntry::Decimal),
+                               static_cast<int>(TextEntry::SignedDecimal));
     const std::vector<int> orders = tabOrders(layout);
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const ControlRow& row = layout.controls[i];

@@ -1,6 +1,10 @@
 // The browser figures for docs/performance.md (script/web-bench runs this):
-// - navigation to the first paint of the whole window with its texts, beside a baseline page that
-//   paints one line in the same font, alternating the two, each in a fresh tab with no cache;
+// - the first text: navigation to the first contentful paint, to the paint of the window's
+//   introduction (its largest text, as the browser's largest-contentful-paint entry gives it), to
+//   the first paint, and to the first animation frame after the whole window shows with its texts
+//   in the loaded font, beside the plain page
+//   (below), alternating the two and swapping their order from pair to pair, each in a fresh tab
+//   with no cache; the ratio of the medians with its 95 % interval, by the bootstrap over pairs;
 // - the renderer's main-thread time (TaskDuration from the DevTools protocol) over a quiet game,
 //   beside the plain page: the same window, copied from the game's page once it has shown (its
 //   elements, style sheets and fonts; checked pixel for pixel against the game's before Start),
@@ -14,7 +18,7 @@
 //   plain page's first visit beside it;
 // - the page's CPU over 10 s of Alt+B held from a game's start, the key repeated every 40 ms as
 //   a keyboard does, sent without waiting for the page.
-//   node tests/web/bench.mjs PAGE_DIR PAIRS ROUNDS
+//   node tests/web/bench.mjs PAGE_DIR PAIRS ROUNDS      (ROUNDS 0: the first text and the weight only)
 
 import {writeFileSync, mkdtempSync, copyFileSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -24,7 +28,7 @@ import {gzipSync} from 'node:zlib';
 import {launch, serve} from './browser.mjs';
 
 const [pageDir, pairsText, roundsText] = process.argv.slice(2);
-const pairs = Number(pairsText || 20);
+const pairs = Number(pairsText || 40);
 const rounds = Number(roundsText || 5);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -42,15 +46,6 @@ const figure = (values, digits = 1) => {
   return `${median(values).toFixed(digits)} [${low.toFixed(digits)}–${high.toFixed(digits)}]`;
 };
 
-// The baseline: one line of text in the page's own font, painted as soon as the font is there.
-const baselineDir = mkdtempSync(join(tmpdir(), 'korvo-baseline-'));
-copyFileSync(join(pageDir, 'LiberationSans-Regular.woff2'), join(baselineDir, 'LiberationSans-Regular.woff2'));
-writeFileSync(join(baselineDir, 'index.html'), `<!DOCTYPE html><html><head><meta charset="utf-8">
-<link rel="icon" href="data:,"><style>@font-face { font-family: "Liberation Sans";
-src: url("LiberationSans-Regular.woff2") format("woff2"); font-display: block; }
-body { font-family: "Liberation Sans"; }</style></head>
-<body><div class="forms-web-window"><span data-name="Label5">Imagine</span></div></body></html>`);
-
 // Marks the instant, after navigation start, of the first frame that shows the window with every
 // text of its introduction set in the loaded font.
 const watchFirstPaint = () => {
@@ -65,17 +60,44 @@ const watchFirstPaint = () => {
     requestAnimationFrame(() => { globalThis.korvoFirstPaint = performance.now(); });
   };
   requestAnimationFrame(check);
+  // The paint of the introduction, the window's largest text, as the browser reports it.
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      if (entry.element && entry.element.closest('[data-name="Label5"]')) {
+        globalThis.korvoIntroduction = entry.renderTime || entry.startTime;
+      }
+    }
+  }).observe({type: 'largest-contentful-paint', buffered: true});
 };
 
+// The instants of one load, in ms from navigation start: {contentful, paint, introduction, window}.
 async function firstPaint(browser, url) {
   const page = await browser.newPage();
   await page.setCacheEnabled(false);
   await page.evaluateOnNewDocument(watchFirstPaint);
   await page.goto(url);
-  await page.waitForFunction(() => window.korvoFirstPaint !== undefined, {timeout: 10000});
-  const ms = await page.evaluate(() => window.korvoFirstPaint);
+  await page.waitForFunction(() => window.korvoFirstPaint !== undefined && window.korvoIntroduction !== undefined &&
+                                   performance.getEntriesByName('first-contentful-paint').length, {timeout: 10000});
+  const ms = await page.evaluate(() => ({contentful: performance.getEntriesByName('first-contentful-paint')[0].startTime,
+                                         paint: performance.getEntriesByName('first-paint')[0].startTime,
+                                         introduction: window.korvoIntroduction,
+                                         window: window.korvoFirstPaint}));
   await page.close();
   return ms;
+}
+
+// The ratio of the medians of paired samples, with its 95 % interval from 2,000 resamplings of
+// the pairs (a fixed seed, so that a run can be told again).
+function ratioOfMedians(korvo, plain) {
+  let seed = 1;
+  const random = () => (seed = (seed * 48271) % 2147483647) / 2147483647;
+  const ratios = [];
+  for (let i = 0; i < 2000; ++i) {
+    const picked = korvo.map(() => Math.floor(random() * korvo.length));
+    ratios.push(median(picked.map((p) => korvo[p])) / median(picked.map((p) => plain[p])));
+  }
+  ratios.sort((a, b) => a - b);
+  return `${(median(korvo) / median(plain)).toFixed(2)} [${ratios[49].toFixed(2)}–${ratios[1949].toFixed(2)}]`;
 }
 
 async function taskSeconds(page, session) {
@@ -87,7 +109,7 @@ async function openShown(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({width: 760, height: 580});
   await page.goto(url);
-  await page.waitForSelector('.forms-web-window:not([hidden])');
+  await page.waitForSelector('.forms-web-window:not([hidden]):not([data-pre-start])');
   await page.evaluate(() => document.fonts.ready);
   return page;
 }
@@ -187,7 +209,7 @@ async function firstVisit(browser, url, directory, language) {
     if (response.ok()) loaded.add(path === '' ? 'index.html' : path);
   });
   await page.goto(url);
-  await page.waitForSelector('.forms-web-window:not([hidden])');
+  await page.waitForSelector('.forms-web-window:not([hidden]):not([data-pre-start])');
   await page.evaluate(() => document.fonts.ready);
   const files = [...loaded].sort();
   await page.close();
@@ -201,7 +223,7 @@ const listed = (files) => files.map((f) => `${f.file} ${kilobytes(f.bytes)}`).jo
 async function aHeldKey(browser, url) {
   const page = await browser.newPage();
   await page.goto(url);
-  await page.waitForSelector('.forms-web-window:not([hidden])');
+  await page.waitForSelector('.forms-web-window:not([hidden]):not([data-pre-start])');
   await page.click('[data-name="Command3"]');
   const session = await page.createCDPSession();
   await session.send('Performance.enable');
@@ -220,22 +242,33 @@ async function aHeldKey(browser, url) {
   return busy;
 }
 
+// count measures of the game's page and of the plain page, each measure(browser, url), the order
+// of the two swapped from one to the next.
+async function alternated(count, measure, url, plainUrl) {
+  const [korvo, plain] = [[], []];
+  for (let i = 0; i < count; ++i) {
+    const order = i % 2 === 0 ? [[korvo, url], [plain, plainUrl]] : [[plain, plainUrl], [korvo, url]];
+    for (const [into, address] of order) into.push(await measure(browser, address));
+  }
+  return [korvo, plain];
+}
+
 const plainDir = mkdtempSync(join(tmpdir(), 'korvo-plain-page-'));
 const server = await serve(pageDir);
-const baseline = await serve(baselineDir);
 const browser = await launch();
 let plain = null;
 try {
-  const korvo = [];
-  const bare = [];
-  for (let pair = 0; pair < pairs; ++pair) {
-    korvo.push(await firstPaint(browser, server.url));
-    bare.push(await firstPaint(browser, baseline.url));
-  }
-  console.log(`| navigation to the first paint of the whole window (ms) | ${figure(korvo)} | ${figure(bare)} | ${(median(korvo) / median(bare)).toFixed(2)} |`);
   await makePlainPage(browser, server.url, plainDir);
   plain = await serve(plainDir);
   await checkSamePixels(browser, server.url, plain.url);
+  const [korvo, bare] = await alternated(pairs, firstPaint, server.url, plain.url);
+  for (const [what, key] of [['first text: navigation to the first contentful paint', 'contentful'],
+                             ['navigation to the paint of the introduction (largest contentful paint)', 'introduction'],
+                             ['navigation to the first paint', 'paint'],
+                             ['navigation to the first frame of the whole window with its texts', 'window']]) {
+    const [k, b] = [korvo.map((m) => m[key]), bare.map((m) => m[key])];
+    console.log(`| ${what} (ms, ${pairs} pairs) | ${figure(k)} | ${figure(b)} (plain page) | ${ratioOfMedians(k, b)} |`);
+  }
   const plainVisit = await firstVisit(browser, plain.url, plainDir, 'en-US');
   const cached = [...readFileSync(join(pageDir, 'service-worker.js'), 'utf8').matchAll(/^  '([^']+)',$/gm)]
                      .map((m) => m[1]);
@@ -246,29 +279,20 @@ try {
     console.log(`| first visit in ${language}, gzip -9 (kB) | ${kilobytes(total(visit))} (${listed(visit)}) | ${kilobytes(total(plainVisit))} (plain page) | ${(total(visit) / total(plainVisit)).toFixed(2)} |`);
     console.log(`| then the service worker's offline copy, gzip -9 (kB) | ${kilobytes(total(rest))} (${rest.length} files) | | |`);
   }
-  const korvoBusy = [];
-  const plainBusy = [];
-  for (let round = 0; round < rounds; ++round) {
-    if (round % 2 === 0) {
-      korvoBusy.push(await aQuietGame(browser, server.url));
-      plainBusy.push(await aQuietGame(browser, plain.url));
-    } else {
-      plainBusy.push(await aQuietGame(browser, plain.url));
-      korvoBusy.push(await aQuietGame(browser, server.url));
-    }
+  // With no rounds, the first text and the weight alone.
+  if (rounds > 0) {
+    const [korvoBusy, plainBusy] = await alternated(rounds, aQuietGame, server.url, plain.url);
+    const percent = (values) => figure(values.map((v) => 100 * v), 3);
+    const ratios = korvoBusy.map((k, i) => k / plainBusy[i]);
+    console.log(`| renderer main thread over a quiet game (% of wall time, ${rounds} rounds) | ${percent(korvoBusy)} | ${percent(plainBusy)} (plain page) | ${median(ratios).toFixed(2)} [${quartiles(ratios).map((r) => r.toFixed(2)).join('–')}] |`);
+    const lateness = await aWatchedGame(browser, server.url);
+    console.log(`| the time-left line's repaint after its second on the grid (ms, ${lateness.length} repaints) | ${figure(lateness)}, worst ${Math.max(...lateness).toFixed(1)} | | |`);
+    const held = await aHeldKey(browser, server.url);
+    console.log(`| CPU over 10 s of Alt+B held (% of wall time) | ${(100 * held).toFixed(1)} | | |`);
   }
-  const percent = (values) => figure(values.map((v) => 100 * v), 3);
-  const ratios = korvoBusy.map((k, i) => k / plainBusy[i]);
-  console.log(`| renderer main thread over a quiet game (% of wall time, ${rounds} rounds) | ${percent(korvoBusy)} | ${percent(plainBusy)} (plain page) | ${median(ratios).toFixed(2)} [${quartiles(ratios).map((r) => r.toFixed(2)).join('–')}] |`);
-  const lateness = await aWatchedGame(browser, server.url);
-  console.log(`| the time-left line's repaint after its second on the grid (ms, ${lateness.length} repaints) | ${figure(lateness)}, worst ${Math.max(...lateness).toFixed(1)} | | |`);
-  const held = await aHeldKey(browser, server.url);
-  console.log(`| CPU over 10 s of Alt+B held (% of wall time) | ${(100 * held).toFixed(1)} | | |`);
 } finally {
   await browser.close();
   server.close();
-  baseline.close();
   if (plain) plain.close();
-  rmSync(baselineDir, {recursive: true, force: true});
   rmSync(plainDir, {recursive: true, force: true});
 }

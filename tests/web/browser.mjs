@@ -159,9 +159,10 @@ export async function openPage(browser, url, {languages = ['en-US'], scale = 1, 
     page.errors = errors;
   }
   await page.goto(url);
+  // Shown by the module: the window the page draws before it comes is marked as that.
   await page.waitForFunction(() => {
     const window = document.querySelector('.forms-web-window');
-    return window && !window.hidden;
+    return window && !window.hidden && !window.hasAttribute('data-pre-start');
   });
   await page.evaluate(() => document.fonts.ready);
   return page;

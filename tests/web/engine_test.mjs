@@ -18,13 +18,13 @@ export function recordTheFirstScreen() {
   addEventListener('error', (event) => window.korvoErrors.push(String(event.message)));
   addEventListener('unhandledrejection', (event) => window.korvoErrors.push(String(event.reason)));
   new MutationObserver((records, observer) => {
-    const shown = document.querySelector('.forms-web-window:not([hidden])');
+    const shown = document.querySelector('.forms-web-window:not([hidden]):not([data-pre-start])');
     if (!shown) return;
     observer.disconnect();
     // The Latin faces the window is drawn in; a script's own faces load only for its language.
     window.korvoFirstScreen = [...document.fonts].filter((face) => face.family.replace(/"/g, '') === 'Liberation Sans')
         .map((face) => `${face.weight} ${face.status}`);
-  }).observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['hidden']});
+  }).observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['hidden', 'data-pre-start']});
 }
 const prelude = `(${recordTheFirstScreen})();`;
 
@@ -128,7 +128,7 @@ async function offline(browser, pageDir, check) {
                'the worker takes the open page over');
     server.offline(true);
     await page.reload().catch((error) => check.that(false, 'the page reloads offline', String(error)));
-    const shown = await until(page, () => document.querySelector('.forms-web-window:not([hidden])') !== null, 5000);
+    const shown = await until(page, () => document.querySelector('.forms-web-window:not([hidden]):not([data-pre-start])') !== null, 5000);
     check.that(shown, 'offline, the window shows');
     if (shown) {
       await page.evaluate(() => document.fonts.ready.then(() => null));

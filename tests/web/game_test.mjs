@@ -702,7 +702,7 @@ async function exitAndReopen(page, table, check) {
              'the notice reads "The game has been closed."');
   check.equal(await page.$('.forms-web-window'), null, 'Exit takes the window down');
   await Promise.all([page.waitForNavigation(), page.click('.forms-web-closed button')]);
-  const window = await page.waitForSelector('.forms-web-window:not([hidden])', {timeout: 3000}).catch(() => null);
+  const window = await page.waitForSelector('.forms-web-window:not([hidden]):not([data-pre-start])', {timeout: 3000}).catch(() => null);
   check.that(window !== null, '"Open it again" opens a new game');
 }
 

@@ -131,7 +131,7 @@ async function offlineTests(browser, pageDir, check) {
   await network(true);
   const served = server.requests.length;
   await page.reload().catch((error) => check.that(false, 'the page reloads offline', String(error)));
-  const shown = await until(page, () => document.querySelector('.forms-web-window:not([hidden])') !== null, 5000);
+  const shown = await until(page, () => document.querySelector('.forms-web-window:not([hidden]):not([data-pre-start])') !== null, 5000);
   check.that(shown, 'offline, the window shows');
   if (shown) {
     await page.evaluate(() => document.fonts.ready);
@@ -351,7 +351,7 @@ async function failureTests(browser, pageDir, check) {
     if (before) await page.evaluateOnNewDocument(before);
     await page.goto(server.url);
     if (inPlay) {
-      await until(page, () => document.querySelector('.forms-web-window:not([hidden])') !== null, 5000);
+      await until(page, () => document.querySelector('.forms-web-window:not([hidden]):not([data-pre-start])') !== null, 5000);
       // The money format breaks once the game is on: the first quote's text throws.
       await page.evaluate(() => {
         Object.defineProperty(Intl.NumberFormat.prototype, 'format',

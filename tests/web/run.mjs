@@ -12,6 +12,7 @@ import {engineTests} from './engine_test.mjs';
 import {gameTests} from './game_test.mjs';
 import {pageTests} from './page_test.mjs';
 import {phoneTests} from './phone_test.mjs';
+import {takeOverTests} from './take_over_test.mjs';
 
 const [pageDir, contractDir, shotDir, ...named] = process.argv.slice(2);
 if (!pageDir || !contractDir || !shotDir || named.some((e) => !engines[e])) {
@@ -52,7 +53,9 @@ async function chromiumSuite(browser) {
   const pagePassed = await pageTests(browser, pageDir, shotDir);
   console.log('== the page on a phone held upright');
   const phonePassed = await phoneTests(browser, pageDir, shotDir);
-  return contractPassed && gamePassed && pagePassed && phonePassed;
+  console.log('== the window the page draws before the module, and the module\'s take-over of it');
+  const takeOverPassed = await takeOverTests(browser, pageDir, shotDir);
+  return contractPassed && gamePassed && pagePassed && phonePassed && takeOverPassed;
 }
 
 mkdirSync(shotDir, {recursive: true});
