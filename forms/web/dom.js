@@ -14,6 +14,7 @@ mergeInto(LibraryManager.library, {
     // written at once, a text that the loading then writes (the introduction) would be put in
     // twice, as new nodes.
     drawn: null,
+    typedBeforeStart: [],
     captions: null,
     windowSize: null,
     controls: [],
@@ -443,8 +444,12 @@ mergeInto(LibraryManager.library, {
     var element;
     if (kind === kinds.textBox) {
       element = FormsWeb.controlElement(index, 'input');
+      // A box of the drawn window that the player typed in before the module came keeps their
+      // text, taken as their edit once the window is shown.
+      var typed = FormsWeb.drawn && element.value !== element.defaultValue ? element.value : null;
       element.type = 'text';
-      element.value = caption;
+      element.value = typed === null ? caption : typed;
+      if (typed !== null) FormsWeb.typedBeforeStart.push(element);
       element.spellcheck = false;
       element.autocomplete = 'off';
       if (maxLength > 0) element.maxLength = maxLength;
@@ -570,6 +575,8 @@ mergeInto(LibraryManager.library, {
       FormsWeb.captions = null;
       FormsWeb.window.removeAttribute('data-pre-start');
       FormsWeb.drawn = null;
+      FormsWeb.typedBeforeStart.forEach(function(element) { element.dispatchEvent(new Event('input')); });
+      FormsWeb.typedBeforeStart = [];
     }
     FormsWeb.window.hidden = false;
     FormsWeb.fitWindow();

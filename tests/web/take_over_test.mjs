@@ -6,7 +6,8 @@
 // is the screen before it to the pixel, no frame in between shows the window elsewhere or without
 // its words, the controls and their texts are the very nodes that were drawn, and the
 // accessibility tree, the tab order, the focus and the page's language stay as they were; then
-// Start plays. Whole games through the take-over are game_test.mjs's and phone_test.mjs's.
+// Start plays. A unit box typed in before the module comes keeps its text. Whole games through the
+// take-over are game_test.mjs's and phone_test.mjs's.
 
 import {join} from 'node:path';
 import {serve} from './browser.mjs';
@@ -130,6 +131,31 @@ async function aTakeOver(browser, url, {what, languages, viewport, arrangement =
   }
 }
 
+// A unit box the player types in before the module comes keeps the text, and the module reads it
+// as the player's edit: a text that is no number is marked as the box's problem once taken over.
+async function aBoxTypedBeforeTheModule(browser, url, check) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 760, height: 580, deviceScaleFactor: 1});
+  const held = [];
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (new URL(request.url()).pathname === '/korvo.js') held.push(request); else request.continue();
+  });
+  try {
+    await page.goto(url, {waitUntil: 'domcontentloaded'});
+    await page.waitForSelector('.forms-web-window[data-pre-start] [data-name="txtAsk"]', {timeout: 5000});
+    await page.click('[data-name="txtAsk"]', {clickCount: 3});
+    await page.keyboard.type('7x');
+    held.forEach((request) => request.continue());
+    await page.waitForFunction(() => !document.querySelector('.forms-web-window[data-pre-start]'), {timeout: 5000});
+    const box = await page.$eval('[data-name="txtAsk"]', (e) => [e.value, e.getAttribute('aria-invalid')]);
+    check.equal(box, ['7x', 'true'], 'a unit box typed in before the module came keeps its text, read by the module');
+  } finally {
+    await context.close();
+  }
+}
+
 // The module's take-over of the drawn window in each case.
 export async function takeOverTests(browser, pageDir, shotDir) {
   const server = await serve(pageDir);
@@ -139,6 +165,8 @@ export async function takeOverTests(browser, pageDir, shotDir) {
       console.log(`- the take-over on ${one.what}`);
       await aTakeOver(browser, server.url, one, shotDir, check);
     }
+    console.log('- a unit box typed in before the module comes');
+    await aBoxTypedBeforeTheModule(browser, server.url, check);
   } finally {
     server.close();
   }
