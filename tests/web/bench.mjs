@@ -16,7 +16,7 @@
 //   a keyboard does, sent without waiting for the page.
 //   node tests/web/bench.mjs PAGE_DIR PAIRS ROUNDS
 
-import {writeFileSync, mkdtempSync, copyFileSync, readFileSync, rmSync} from 'node:fs';
+import {writeFileSync, mkdtempSync, copyFileSync, readFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -44,10 +44,10 @@ const figure = (values, digits = 1) => {
 
 // The baseline: one line of text in the page's own font, painted as soon as the font is there.
 const baselineDir = mkdtempSync(join(tmpdir(), 'korvo-baseline-'));
-copyFileSync(join(pageDir, 'LiberationSans-Regular.woff2'), join(baselineDir, 'LiberationSans-Regular.woff2'));
+copyFileSync(join(pageDir, 'LiberationSans-Regular-Latin.woff2'), join(baselineDir, 'LiberationSans-Regular-Latin.woff2'));
 writeFileSync(join(baselineDir, 'index.html'), `<!DOCTYPE html><html><head><meta charset="utf-8">
 <link rel="icon" href="data:,"><style>@font-face { font-family: "Liberation Sans";
-src: url("LiberationSans-Regular.woff2") format("woff2"); font-display: block; }
+src: url("LiberationSans-Regular-Latin.woff2") format("woff2"); font-display: block; }
 body { font-family: "Liberation Sans"; }</style></head>
 <body><div class="forms-web-window"><span data-name="Label5">Imagine</span></div></body></html>`);
 
@@ -110,7 +110,7 @@ async function makePlainPage(browser, url, directory) {
             host: shell.outerHTML};
   });
   await page.close();
-  for (const font of ['LiberationSans-Regular.woff2', 'LiberationSans-Bold.woff2']) {
+  for (const font of readdirSync(pageDir).filter((file) => file.startsWith('LiberationSans-'))) {
     copyFileSync(join(pageDir, font), join(directory, font));
   }
   copyFileSync(join(dirname(fileURLToPath(import.meta.url)), 'plain_page.js'),

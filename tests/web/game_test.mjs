@@ -216,8 +216,10 @@ export function measureWindow(page) {
     return {all, size: [frame.width, frame.height], onPage: [frame.left, frame.top, frame.width, frame.height],
             windowBack: getComputedStyle(window).backgroundColor,
             focused: document.activeElement.dataset.name,
+            text: window.textContent,
             fontsLoaded: [...document.fonts].filter((f) => f.status === 'loaded' &&
-                                                       f.family.replace(/"/g, '') === 'Liberation Sans').length};
+                                                       f.family.replace(/"/g, '') === 'Liberation Sans')
+                             .map((f) => f.weight)};
   }, textFits.toString());
 }
 
@@ -235,7 +237,12 @@ export async function theWindowIsTheTable(page, table, check, scale = 1, words =
   check.that(near(seen.size, size), 'the window is the client size', `got ${seen.size}, expected ${size}`);
   check.equal(seen.windowBack, table.teal, 'the window is teal');
   check.equal(seen.focused, 'cmdBuy', 'Buy has the focus');
-  check.equal(seen.fontsLoaded, 2, 'both faces of Liberation Sans are loaded');
+  check.equal([...new Set(seen.fontsLoaded)].sort().join(' '), 'bold normal', 'both faces of Liberation Sans are loaded');
+  // Each face comes in parts by script (web/CMakeLists.txt): words of Latin-1 alone need only its
+  // Latin part.
+  if (/^[\u0000-\u00ff]*$/.test(seen.text)) {
+    check.equal(seen.fontsLoaded.length, 2, 'only the Latin part of each face is loaded');
+  }
   for (const row of table.rows) {
     const control = seen.all[row.name];
     check.equal(control.shown, row.visible, `${row.name} is ${row.visible ? 'shown' : 'hidden'}`);
