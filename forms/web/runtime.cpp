@@ -3,12 +3,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "forms/web/dom.h"
 
@@ -31,11 +30,15 @@ double toPixels(int twips) {
 constexpr BgrColour windowBackground = 0x00EFEFEF;
 constexpr BgrColour windowText = 0x00000000;
 
+// By hand rather than with snprintf, which would bring the whole of printf into the module.
 std::string cssColour(BgrColour colour) {
-    std::array<char, 8> text{};
-    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", redOf(colour), greenOf(colour),
-                  blueOf(colour));
-    return text.data();
+    constexpr std::string_view hexDigits = "0123456789abcdef";
+    std::string text = "#";
+    for (const int channel : {redOf(colour), greenOf(colour), blueOf(colour)}) {
+        text += hexDigits[channel >> 4];
+        text += hexDigits[channel & 0xF];
+    }
+    return text;
 }
 
 std::string cssColour(Paint paint) {
