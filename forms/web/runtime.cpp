@@ -72,12 +72,19 @@ std::vector<int> tabOrders(const Layout& layout) {
             focusable.push_back(i);
         }
     }
-    std::stable_sort(focusable.begin(), focusable.end(), [&](std::size_t a, std::size_t b) {
-        return *layout.controls[a].tabIndex < *layout.controls[b].tabIndex;
-    });
+    // A control's place: after each with a lower tab index, and after those with the same one that
+    // come before it in the table. Counted rather than sorted: std::stable_sort's merge would be
+    // 4 kB of the page's module, for a window of some twenty controls.
+    const auto before = [&](std::size_t a, std::size_t b) {
+        const int tabA = *layout.controls[a].tabIndex;
+        const int tabB = *layout.controls[b].tabIndex;
+        return tabA < tabB || (tabA == tabB && a < b);
+    };
     std::vector<int> orders(layout.controls.size(), 0);
-    for (std::size_t rank = 0; rank < focusable.size(); ++rank) {
-        orders[focusable[rank]] = static_cast<int>(rank) + 1;
+    for (const std::size_t control : focusable) {
+        orders[control] = 1 + static_cast<int>(std::count_if(
+                                  focusable.begin(), focusable.end(),
+                                  [&](std::size_t other) { return before(other, control); }));
     }
     return orders;
 }
