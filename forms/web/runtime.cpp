@@ -158,6 +158,7 @@ void Runtime::start(Form& form) {
         addPortrait(layout, *layout.portrait);
     }
     writes_.clear();
+    due_ = 0;
     begin(form);
     if (!ended()) {
         showWrites();
@@ -180,8 +181,11 @@ EventLoop::Instant Runtime::clockNow() const {
 }
 
 void Runtime::takeIn() {
-    showWrites();
+    // What was written so far is due to show; it reaches the DOM when the thread next returns to
+    // the browser, here or at a pause.
+    due_ = writes_.size();
     if (clockNow() - backFromBrowser_ >= takeInGap) {
+        showWrites();
         yieldToBrowser();
     }
 }
@@ -192,50 +196,74 @@ void Runtime::yieldToBrowser() {
 }
 
 void Runtime::sleep(std::chrono::milliseconds duration) {
+    // A pause shows what a pump made due before it, and nothing written since.
+    showDueWrites();
     forms_web_sleep(static_cast<double>(duration.count()));
     backFromBrowser_ = clockNow();
 }
 
 void Runtime::showText(ControlId control, std::string_view text) {
-    writes_.push_back({Write::Kind::Text, control.index, std::string(text)});
-    if (depth() == 0) {
-        showWrites();
-    }
+    queueWrite(Write::Kind::Text, control.index, text);
 }
 
 void Runtime::showBackColour(ControlId control, BgrColour colour) {
-    writes_.push_back({Write::Kind::BackColour, control.index, cssColour(colour)});
-    if (depth() == 0) {
-        showWrites();
-    }
+    queueWrite(Write::Kind::BackColour, control.index, cssColour(colour));
 }
 
 void Runtime::showInputProblem(ControlId textBox, std::string_view reason) {
-    writes_.push_back({Write::Kind::InputProblem, textBox.index, std::string(reason)});
+    queueWrite(Write::Kind::InputProblem, textBox.index, reason);
+}
+
+void Runtime::queueWrite(Write::Kind kind, std::size_t control, std::string_view value) {
+    // Written again since the last write that is due to show: the last value alone reaches the
+    // DOM, as the browser would only ever draw that one.
+    const auto pending = std::find_if(
+        writes_.begin() + static_cast<std::ptrdiff_t>(due_), writes_.end(),
+        [&](const Write& write) { return write.kind == kind && write.control == control; });
+    if (pending != writes_.end()) {
+        pending->value.assign(value);
+    } else {
+        writes_.push_back({kind, control, std::string(value)});
+    }
     if (depth() == 0) {
         showWrites();
     }
 }
 
 void Runtime::returnedToLoop() {
-    showWrites();
+    due_ = writes_.size();
 }
 
 void Runtime::showWrites() {
-    for (const Write& write : writes_) {
-        switch (write.kind) {
+    due_ = writes_.size();
+    showDueWrites();
+}
+
+// The writes that are due to show, in the order they were made, each control's last of a kind
+// alone: only the browser, when the thread returns to it, can show any of them.
+void Runtime::showDueWrites() {
+    const auto due = writes_.begin() + static_cast<std::ptrdiff_t>(due_);
+    for (auto write = writes_.begin(); write != due; ++write) {
+        const bool writtenAgain = std::any_of(write + 1, due, [&](const Write& later) {
+            return later.kind == write->kind && later.control == write->control;
+        });
+        if (writtenAgain) {
+            continue;
+        }
+        switch (write->kind) {
             case Write::Kind::Text:
-                forms_web_set_text(write.control, write.value.data(), write.value.size());
+                forms_web_set_text(write->control, write->value.data(), write->value.size());
                 break;
             case Write::Kind::BackColour:
-                forms_web_set_back(write.control, write.value.data(), write.value.size());
+                forms_web_set_back(write->control, write->value.data(), write->value.size());
                 break;
             case Write::Kind::InputProblem:
-                forms_web_set_problem(write.control, write.value.data(), write.value.size());
+                forms_web_set_problem(write->control, write->value.data(), write->value.size());
                 break;
         }
     }
-    writes_.clear();
+    writes_.erase(writes_.begin(), due);
+    due_ = 0;
 }
 
 void Runtime::showDescription(ControlId control, std::string_view description) {
@@ -244,6 +272,7 @@ void Runtime::showDescription(ControlId control, std::string_view description) {
 
 void Runtime::windowDown() {
     writes_.clear();
+    due_ = 0;
     forms_web_close_window(notice_.text.data(), notice_.text.size(), notice_.reopen.data(),
                            notice_.reopen.size());
 }
