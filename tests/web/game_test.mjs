@@ -218,7 +218,7 @@ export function measureWindow(page) {
             focused: document.activeElement.dataset.name,
             text: window.textContent,
             fontsLoaded: [...document.fonts].filter((f) => f.status === 'loaded' &&
-                                                       f.family.replace(/"/g, '') === 'Liberation Sans')
+                                                       f.family.replace(/"/g, '').startsWith('Liberation Sans'))
                              .map((f) => f.weight)};
   }, textFits.toString());
 }
@@ -254,7 +254,9 @@ export async function theWindowIsTheTable(page, table, check, scale = 1, words =
     if (row.back && row.kind !== 'Shape') check.equal(control.back, row.back, `${row.name}'s back colour`);
     if (row.text) check.equal(control.text, words.say(row.text).replace('&', ''), `${row.name}'s text`);
     check.that(control.fits, `${row.name}'s text fits`);
-    check.that(control.family.startsWith('"Liberation Sans"'), `${row.name} is set in Liberation Sans`);
+    // Words in Cyrillic have a family of their own, the same letters in one file (index.html).
+    check.that(/^"Liberation Sans( Cyrillic)?"/.test(control.family), `${row.name} is set in Liberation Sans`,
+               control.family);
   }
   const intro = await textOf(page, 'Label5');
   check.equal(intro, words.say(introduction), 'the introduction shows after load');
@@ -286,6 +288,9 @@ async function textsCut(page, words) {
       tried.push({control, text: words.say(english)});
     }
   }
+  // The parts of the font that these words need, which come only once a text asks for them.
+  await page.evaluate((texts) => Promise.all(['16px', 'bold 16px'].map(
+      (size) => document.fonts.load(`${size} "Liberation Sans"`, texts))), tried.map((t) => t.text).join(''));
   const cut = await page.evaluate((tried, fitsSource) => {
     const textFits = eval(`(${fitsSource})`);
     return tried.filter(({control, text}) => {
