@@ -1,6 +1,7 @@
 #include "forms/event_loop.h"
 
 #include <algorithm>
+#include <ctime>
 #include <stdexcept>
 
 namespace forms {
@@ -25,10 +26,13 @@ std::string_view cutToLength(std::string_view text, int maxLength) {
     return text;
 }
 
+// The C clock rather than std::chrono::system_clock, whose failure path (a system_error and the
+// text of its code) would bring printf into the page's module.
 std::uint64_t systemClockNanoseconds() {
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count());
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000U +
+           static_cast<std::uint64_t>(now.tv_nsec);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 extern "C" {
 char* forms_web_locale_description(const char* tag);
 char* forms_web_currency_text(const char* amount);
+double forms_web_decimal_value(const char* plainDecimal);
 }
 
 namespace korvo {
@@ -86,7 +87,9 @@ std::string IntlLocale::decimalText(market::Money value) {
 }
 
 std::optional<double> IntlLocale::parseNumber(std::string_view text) const {
-    return market::parseLocaleNumber(text, symbols_);
+    return market::parseLocaleNumber(text, symbols_, [](const std::string& plainDecimal) {
+        return forms_web_decimal_value(plainDecimal.c_str());
+    });
 }
 
 }  // namespace korvo

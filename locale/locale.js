@@ -64,4 +64,10 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(text, buffer, size);
     return buffer;
   },
+
+  // A unit box's number, checked and written in ASCII by market::parseLocaleNumber ("-1500.25"):
+  // JavaScript's own read of a decimal is correctly rounded, as strtod's is.
+  forms_web_decimal_value: function(plainDecimal) {
+    return Number(UTF8ToString(plainDecimal));
+  },
 });

@@ -56,7 +56,21 @@ std::vector<std::string_view> groupSeparatorsOf(const NumberSymbols& symbols) {
 
 }  // namespace
 
-std::optional<double> parseLocaleNumber(std::string_view text, const NumberSymbols& symbols) {
+double readDecimalWithStrtod(const std::string& plainDecimal) {
+    // strtod reads by the program's LC_NUMERIC (the desktop's toolkit sets it from the
+    // environment), so the point goes in as that locale writes it. Not a stream in the classic
+    // locale: the streams and their locale facets are the larger part of the page's module.
+    std::string text = plainDecimal;
+    if (const std::size_t point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, std::localeconv()->decimal_point);
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() ? value : std::nan("");
+}
+
+std::optional<double> parseLocaleNumber(std::string_view text, const NumberSymbols& symbols,
+                                        DecimalReader read) {
     while (const std::size_t space = spaceAtFront(text)) {
         text.remove_prefix(space);
     }
@@ -149,15 +163,8 @@ std::optional<double> parseLocaleNumber(std::string_view text, const NumberSymbo
             }
         }
     }
-    // strtod reads by the program's LC_NUMERIC (the desktop's toolkit sets it from the
-    // environment), so the point goes in as that locale writes it. Not a stream in the classic
-    // locale: the streams and their locale facets are the larger part of the page's module.
-    if (const std::size_t point = ascii.find('.'); point != std::string::npos) {
-        ascii.replace(point, 1, std::localeconv()->decimal_point);
-    }
-    char* end = nullptr;
-    const double value = std::strtod(ascii.c_str(), &end);
-    if (end != ascii.c_str() + ascii.size() || !std::isfinite(value)) {
+    const double value = read(ascii);
+    if (!std::isfinite(value)) {
         return std::nullopt;
     }
     return value;

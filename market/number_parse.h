@@ -30,6 +30,16 @@ struct NumberSymbols {
     std::array<std::string, 10> digits{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 };
 
-std::optional<double> parseLocaleNumber(std::string_view text, const NumberSymbols& symbols);
+// Reads the decimal text that the parse has checked and written in ASCII ("-1500.25": a '-' where
+// it is negative, digits, a '.' before a fraction) as a double, correctly rounded; NaN where it
+// cannot. The page reads it with the browser's own number parse, which spares its module the C
+// library's.
+using DecimalReader = double (*)(const std::string& plainDecimal);
+
+// strtod, by the program's LC_NUMERIC.
+double readDecimalWithStrtod(const std::string& plainDecimal);
+
+std::optional<double> parseLocaleNumber(std::string_view text, const NumberSymbols& symbols,
+                                        DecimalReader read = readDecimalWithStrtod);
 
 }  // namespace market

@@ -1,7 +1,7 @@
 #include <emscripten.h>
+#include <emscripten/console.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -40,7 +40,8 @@ std::optional<korvo::Catalog> fetchCatalog(const std::string& language) {
     int failed = 0;
     emscripten_wget_data(file.c_str(), &bytes, &size, &failed);
     if (failed) {
-        std::fprintf(stderr, "%s did not load: the words stay English\n", file.c_str());
+        // To the console itself: stdio's stream would bring printf into the module.
+        emscripten_console_warn((file + " did not load: the words stay English").c_str());
         return std::nullopt;
     }
     const std::unique_ptr<void, decltype(&std::free)> owned(bytes, &std::free);

@@ -84,10 +84,18 @@
   // every caption: a browser loads a face only when a text first asks for it (Firefox at the
   // window's first layout), and until it comes the face's font-display: block draws nothing of
   // the bold captions. A face that does not come starts the game without it, after the time
-  // that block would have waited anyway.
+  // that block would have waited anyway. Each face comes in parts by script (index.html), which
+  // load only for a text that holds their characters: the faces are asked for with the words of
+  // how to play, in the player's language. Words in Cyrillic take a family of their own.
+  var words = (rules && rules.textContent) || ' ';
+  var family = '"Liberation Sans"';
+  if (/[\u0400-\u045f]/.test(words)) {
+    document.documentElement.dataset.words = 'cyrillic';
+    family = '"Liberation Sans Cyrillic"';
+  }
   var faces = document.fonts && typeof document.fonts.load === 'function'
-      ? Promise.all(['16px "Liberation Sans"', 'bold 16px "Liberation Sans"'].map(function(font) {
-          return document.fonts.load(font);
+      ? Promise.all(['16px ', 'bold 16px '].map(function(font) {
+          return document.fonts.load(font + family, words);
         }))
       : Promise.resolve();
   var blockPeriod = new Promise(function(resolve) { setTimeout(resolve, 3000); });

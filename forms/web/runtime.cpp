@@ -3,12 +3,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "forms/web/dom.h"
 
@@ -31,11 +30,15 @@ double toPixels(int twips) {
 constexpr BgrColour windowBackground = 0x00EFEFEF;
 constexpr BgrColour windowText = 0x00000000;
 
+// By hand rather than with snprintf, which would bring the whole of printf into the module.
 std::string cssColour(BgrColour colour) {
-    std::array<char, 8> text{};
-    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", redOf(colour), greenOf(colour),
-                  blueOf(colour));
-    return text.data();
+    constexpr std::string_view hexDigits = "0123456789abcdef";
+    std::string text = "#";
+    for (const int channel : {redOf(colour), greenOf(colour), blueOf(colour)}) {
+        text += hexDigits[channel >> 4];
+        text += hexDigits[channel & 0xF];
+    }
+    return text;
 }
 
 std::string cssColour(Paint paint) {
@@ -69,12 +72,19 @@ std::vector<int> tabOrders(const Layout& layout) {
             focusable.push_back(i);
         }
     }
-    std::stable_sort(focusable.begin(), focusable.end(), [&](std::size_t a, std::size_t b) {
-        return *layout.controls[a].tabIndex < *layout.controls[b].tabIndex;
-    });
+    // A control's place: after each with a lower tab index, and after those with the same one that
+    // come before it in the table. Counted rather than sorted: std::stable_sort's merge would be
+    // 4 kB of the page's module, for a window of some twenty controls.
+    const auto before = [&](std::size_t a, std::size_t b) {
+        const int tabA = *layout.controls[a].tabIndex;
+        const int tabB = *layout.controls[b].tabIndex;
+        return tabA < tabB || (tabA == tabB && a < b);
+    };
     std::vector<int> orders(layout.controls.size(), 0);
-    for (std::size_t rank = 0; rank < focusable.size(); ++rank) {
-        orders[focusable[rank]] = static_cast<int>(rank) + 1;
+    for (const std::size_t control : focusable) {
+        orders[control] = 1 + static_cast<int>(std::count_if(
+                                  focusable.begin(), focusable.end(),
+                                  [&](std::size_t other) { return before(other, control); }));
     }
     return orders;
 }
@@ -151,6 +161,7 @@ void Runtime::start(Form& form) {
         addPortrait(layout, *layout.portrait);
     }
     writes_.clear();
+    due_ = 0;
     begin(form);
     if (!ended()) {
         showWrites();
@@ -173,8 +184,11 @@ EventLoop::Instant Runtime::clockNow() const {
 }
 
 void Runtime::takeIn() {
-    showWrites();
+    // What was written so far is due to show; it reaches the DOM when the thread next returns to
+    // the browser, here or at a pause.
+    due_ = writes_.size();
     if (clockNow() - backFromBrowser_ >= takeInGap) {
+        showWrites();
         yieldToBrowser();
     }
 }
@@ -185,50 +199,74 @@ void Runtime::yieldToBrowser() {
 }
 
 void Runtime::sleep(std::chrono::milliseconds duration) {
+    // A pause shows what a pump made due before it, and nothing written since.
+    showDueWrites();
     forms_web_sleep(static_cast<double>(duration.count()));
     backFromBrowser_ = clockNow();
 }
 
 void Runtime::showText(ControlId control, std::string_view text) {
-    writes_.push_back({Write::Kind::Text, control.index, std::string(text)});
-    if (depth() == 0) {
-        showWrites();
-    }
+    queueWrite(Write::Kind::Text, control.index, text);
 }
 
 void Runtime::showBackColour(ControlId control, BgrColour colour) {
-    writes_.push_back({Write::Kind::BackColour, control.index, cssColour(colour)});
-    if (depth() == 0) {
-        showWrites();
-    }
+    queueWrite(Write::Kind::BackColour, control.index, cssColour(colour));
 }
 
 void Runtime::showInputProblem(ControlId textBox, std::string_view reason) {
-    writes_.push_back({Write::Kind::InputProblem, textBox.index, std::string(reason)});
+    queueWrite(Write::Kind::InputProblem, textBox.index, reason);
+}
+
+void Runtime::queueWrite(Write::Kind kind, std::size_t control, std::string_view value) {
+    // Written again since the last write that is due to show: the last value alone reaches the
+    // DOM, as the browser would only ever draw that one.
+    const auto pending = std::find_if(
+        writes_.begin() + static_cast<std::ptrdiff_t>(due_), writes_.end(),
+        [&](const Write& write) { return write.kind == kind && write.control == control; });
+    if (pending != writes_.end()) {
+        pending->value.assign(value);
+    } else {
+        writes_.push_back({kind, control, std::string(value)});
+    }
     if (depth() == 0) {
         showWrites();
     }
 }
 
 void Runtime::returnedToLoop() {
-    showWrites();
+    due_ = writes_.size();
 }
 
 void Runtime::showWrites() {
-    for (const Write& write : writes_) {
-        switch (write.kind) {
+    due_ = writes_.size();
+    showDueWrites();
+}
+
+// The writes that are due to show, in the order they were made, each control's last of a kind
+// alone: only the browser, when the thread returns to it, can show any of them.
+void Runtime::showDueWrites() {
+    const auto due = writes_.begin() + static_cast<std::ptrdiff_t>(due_);
+    for (auto write = writes_.begin(); write != due; ++write) {
+        const bool writtenAgain = std::any_of(write + 1, due, [&](const Write& later) {
+            return later.kind == write->kind && later.control == write->control;
+        });
+        if (writtenAgain) {
+            continue;
+        }
+        switch (write->kind) {
             case Write::Kind::Text:
-                forms_web_set_text(write.control, write.value.data(), write.value.size());
+                forms_web_set_text(write->control, write->value.data(), write->value.size());
                 break;
             case Write::Kind::BackColour:
-                forms_web_set_back(write.control, write.value.data(), write.value.size());
+                forms_web_set_back(write->control, write->value.data(), write->value.size());
                 break;
             case Write::Kind::InputProblem:
-                forms_web_set_problem(write.control, write.value.data(), write.value.size());
+                forms_web_set_problem(write->control, write->value.data(), write->value.size());
                 break;
         }
     }
-    writes_.clear();
+    writes_.erase(writes_.begin(), due);
+    due_ = 0;
 }
 
 void Runtime::showDescription(ControlId control, std::string_view description) {
@@ -237,6 +275,7 @@ void Runtime::showDescription(ControlId control, std::string_view description) {
 
 void Runtime::windowDown() {
     writes_.clear();
+    due_ = 0;
     forms_web_close_window(notice_.text.data(), notice_.text.size(), notice_.reopen.data(),
                            notice_.reopen.size());
 }

@@ -75,6 +75,7 @@ private:
     void waitForWork();
     void yieldToBrowser();
     void showWrites();
+    void showDueWrites();
 
     struct Write {
         enum class Kind { Text, BackColour, InputProblem };
@@ -82,12 +83,15 @@ private:
         std::size_t control;
         std::string value;
     };
+    void queueWrite(Write::Kind kind, std::size_t control, std::string_view value);
 
     const std::string hostId_;
     const ClosingNotice& notice_;
     LiveRegion liveRegion_;
-    // Made by handlers, not yet in the DOM.
+    // Made by handlers, not yet in the DOM; the first due_ of them are due to show (made before a
+    // pump, or by a handler that has returned to the loop).
     std::vector<Write> writes_;
+    std::size_t due_ = 0;
     // When the thread last came back from the browser, from a wait, a take-in or a pause.
     Instant backFromBrowser_{};
 };

@@ -20,7 +20,7 @@
 //   a keyboard does, sent without waiting for the page.
 //   node tests/web/bench.mjs PAGE_DIR PAIRS ROUNDS      (ROUNDS 0: the first text and the weight only)
 
-import {writeFileSync, mkdtempSync, copyFileSync, readFileSync, rmSync} from 'node:fs';
+import {writeFileSync, mkdtempSync, copyFileSync, readFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -132,7 +132,7 @@ async function makePlainPage(browser, url, directory) {
             host: shell.outerHTML};
   });
   await page.close();
-  for (const font of ['LiberationSans-Regular.woff2', 'LiberationSans-Bold.woff2']) {
+  for (const font of readdirSync(pageDir).filter((file) => file.startsWith('LiberationSans-'))) {
     copyFileSync(join(pageDir, font), join(directory, font));
   }
   copyFileSync(join(dirname(fileURLToPath(import.meta.url)), 'plain_page.js'),

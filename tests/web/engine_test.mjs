@@ -21,9 +21,10 @@ export function recordTheFirstScreen() {
     const shown = document.querySelector('.forms-web-window:not([hidden]):not([data-pre-start])');
     if (!shown) return;
     observer.disconnect();
-    // The Latin faces the window is drawn in; a script's own faces load only for its language.
-    window.korvoFirstScreen = [...document.fonts].filter((face) => face.family.replace(/"/g, '') === 'Liberation Sans')
-        .map((face) => `${face.weight} ${face.status}`);
+    // Whether the faces the window is drawn in hold its texts: of each face, the parts that its
+    // characters need (a part for each script; a script's own faces load only for its language).
+    window.korvoFirstScreen = ['normal', 'bold'].map((weight) => `${weight} ${
+        document.fonts.check(`${weight} 16px "Liberation Sans"`, shown.textContent) ? 'loaded' : 'unloaded'}`);
   }).observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['hidden', 'data-pre-start']});
 }
 const prelude = `(${recordTheFirstScreen})();`;
@@ -134,7 +135,7 @@ async function offline(browser, pageDir, check) {
       await page.evaluate(() => document.fonts.ready.then(() => null));
       check.equal(await page.evaluate(() => [...document.fonts].filter(
                       (f) => f.family.replace(/"/g, '') === 'Liberation Sans' && f.status === 'loaded').length), 2,
-                  'offline, both faces of the font load');
+                  'offline, both faces of the font load, their Latin parts');
       await page.click('[data-name="Command3"]');
       await waitText(page, 'lblAskPrice', /\d/, 3000).catch(() => {});
       const before = await textOf(page, 'lblCash');

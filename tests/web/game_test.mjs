@@ -216,8 +216,10 @@ export function measureWindow(page) {
     return {all, size: [frame.width, frame.height], onPage: [frame.left, frame.top, frame.width, frame.height],
             windowBack: getComputedStyle(window).backgroundColor,
             focused: document.activeElement.dataset.name,
+            text: window.textContent,
             fontsLoaded: [...document.fonts].filter((f) => f.status === 'loaded' &&
-                                                       f.family.replace(/"/g, '') === 'Liberation Sans').length};
+                                                       f.family.replace(/"/g, '').startsWith('Liberation Sans'))
+                             .map((f) => f.weight)};
   }, textFits.toString());
 }
 
@@ -235,7 +237,12 @@ export async function theWindowIsTheTable(page, table, check, scale = 1, words =
   check.that(near(seen.size, size), 'the window is the client size', `got ${seen.size}, expected ${size}`);
   check.equal(seen.windowBack, table.teal, 'the window is teal');
   check.equal(seen.focused, 'cmdBuy', 'Buy has the focus');
-  check.equal(seen.fontsLoaded, 2, 'both faces of Liberation Sans are loaded');
+  check.equal([...new Set(seen.fontsLoaded)].sort().join(' '), 'bold normal', 'both faces of Liberation Sans are loaded');
+  // Each face comes in parts by script (web/CMakeLists.txt): words of Latin-1 alone need only its
+  // Latin part.
+  if (/^[\u0000-\u00ff]*$/.test(seen.text)) {
+    check.equal(seen.fontsLoaded.length, 2, 'only the Latin part of each face is loaded');
+  }
   for (const row of table.rows) {
     const control = seen.all[row.name];
     check.equal(control.shown, row.visible, `${row.name} is ${row.visible ? 'shown' : 'hidden'}`);
@@ -247,7 +254,9 @@ export async function theWindowIsTheTable(page, table, check, scale = 1, words =
     if (row.back && row.kind !== 'Shape') check.equal(control.back, row.back, `${row.name}'s back colour`);
     if (row.text) check.equal(control.text, words.say(row.text).replace('&', ''), `${row.name}'s text`);
     check.that(control.fits, `${row.name}'s text fits`);
-    check.that(control.family.startsWith('"Liberation Sans"'), `${row.name} is set in Liberation Sans`);
+    // Words in Cyrillic have a family of their own, the same letters in one file (index.html).
+    check.that(/^"Liberation Sans( Cyrillic)?"/.test(control.family), `${row.name} is set in Liberation Sans`,
+               control.family);
   }
   const intro = await textOf(page, 'Label5');
   check.equal(intro, words.say(introduction), 'the introduction shows after load');
@@ -279,6 +288,9 @@ async function textsCut(page, words) {
       tried.push({control, text: words.say(english)});
     }
   }
+  // The parts of the font that these words need, which come only once a text asks for them.
+  await page.evaluate((texts) => Promise.all(['16px', 'bold 16px'].map(
+      (size) => document.fonts.load(`${size} "Liberation Sans"`, texts))), tried.map((t) => t.text).join(''));
   const cut = await page.evaluate((tried, fitsSource) => {
     const textFits = eval(`(${fitsSource})`);
     return tried.filter(({control, text}) => {

@@ -136,7 +136,7 @@ async function offlineTests(browser, pageDir, check) {
   if (shown) {
     await page.evaluate(() => document.fonts.ready);
     check.equal(await page.evaluate(() => [...document.fonts].filter((f) => f.status === 'loaded').length), 2,
-                'offline, both faces of the font load');
+                'offline, both faces of the font load, their Latin parts');
     await page.click('[data-name="Command3"]');
     await waitText(page, 'lblAskPrice', /\d/, 3000).catch(() => {});
     const before = await textOf(page, 'lblCash');
