@@ -282,6 +282,9 @@ bool FormWindow::nativeEventFilter(const QByteArray& eventType, void* message, q
     if (eventType != "xcb_generic_event_t") {
         return false;
     }
+    if (eventArriving_) {
+        eventArriving_();
+    }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     constexpr std::uint8_t sentEventBit = 0x80;
     const std::uint8_t type = event->response_type & ~sentEventBit;
@@ -357,6 +360,10 @@ bool FormWindow::dropsButton(bool press, std::uint32_t button, std::uint32_t win
 
 void FormWindow::setPressMerges(std::function<bool(ControlId, std::size_t)> pressMerges) {
     pressMerges_ = std::move(pressMerges);
+}
+
+void FormWindow::setEventArriving(std::function<void()> eventArriving) {
+    eventArriving_ = std::move(eventArriving);
 }
 
 void FormWindow::inputTakenIn() {

@@ -38,6 +38,8 @@ public:
     void setPressMerges(std::function<bool(ControlId, std::size_t)> pressMerges);
     // Qt has delivered all it took off the connection: no press let through is still on its way.
     void inputTakenIn();
+    // Called for every event that comes off the X connection, before the window looks at it.
+    void setEventArriving(std::function<void()> eventArriving);
 
 signals:
     // A click by the mouse, or by assistive technology.
@@ -72,6 +74,7 @@ private:
 
     const Layout& layout_;
     std::function<bool(ControlId, std::size_t)> pressMerges_;
+    std::function<void()> eventArriving_;
     std::vector<std::size_t> pressesPassed_;  // of each control, since the last take-in
     QColor back_;
     std::vector<QWidget*> controls_;

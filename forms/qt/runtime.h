@@ -85,6 +85,8 @@ private:
 
     // Runs a round from Qt's loop, unless one is running already.
     void serve() noexcept;
+    // An event has come off the X connection, amid Qt's reading of it.
+    void eventArriving() noexcept;
     void rearmWake();
     // The window has painted: its icon follows once Qt's loop waits, outside every round.
     void giveIconWhenIdle();
@@ -102,6 +104,8 @@ private:
     QMetaObject::Connection iconWait_;
     // A round that Qt's loop started (or load) is running, with the handlers it runs.
     bool serving_ = false;
+    // Inside takeIn's processEvents.
+    bool takingIn_ = false;
     bool inEventLoop_ = false;
 };
 
