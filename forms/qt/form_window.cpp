@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -87,6 +88,7 @@ FormWindow::FormWindow(const Layout& layout)
     }
     accessibleTexts_.emplace(this, layout, controls_);
     QCoreApplication::instance()->installNativeEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
     xinputOpcode_ = xinputOpcode();
 }
 
@@ -306,6 +308,23 @@ bool FormWindow::nativeEventFilter(const QByteArray& eventType, void* message, q
         }
     }
     return false;
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            // Once for each event, at its first receiver, the window itself.
+            if (watched == windowHandle() && eventArriving_) {
+                eventArriving_();
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 std::uint8_t FormWindow::xinputOpcode() {
