@@ -37,6 +37,8 @@ if (rulesInLanguage) {
   rules.replaceChildren(rulesInLanguage.content.cloneNode(true));
   rules.lang = rulesInLanguage.lang;
 }
+// Words in Cyrillic take a font family of their own (index.html), chosen before the first paint.
+if (/[\u0400-\u045f]/.test(rules.textContent)) root.dataset.words = 'cyrillic';
 var places = PLACES[template.dataset.dir];
 var drawn = host.firstElementChild;
 var FormsWeb = {host: host, window: drawn, controls: [].slice.call(drawn.children), windowSize: places.windowSize,

@@ -86,13 +86,11 @@
   // the bold captions. A face that does not come starts the game without it, after the time
   // that block would have waited anyway. Each face comes in parts by script (index.html), which
   // load only for a text that holds their characters: the faces are asked for with the words of
-  // how to play, in the player's language. Words in Cyrillic take a family of their own.
+  // how to play, in the player's language, whose script index.html's own script has marked.
+  var rules = document.getElementById('korvo-how-to-play');
   var words = (rules && rules.textContent) || ' ';
-  var family = '"Liberation Sans"';
-  if (/[\u0400-\u045f]/.test(words)) {
-    document.documentElement.dataset.words = 'cyrillic';
-    family = '"Liberation Sans Cyrillic"';
-  }
+  var family = document.documentElement.dataset.words === 'cyrillic' ? '"Liberation Sans Cyrillic"'
+                                                                       : '"Liberation Sans"';
   var faces = document.fonts && typeof document.fonts.load === 'function'
       ? Promise.all(['16px ', 'bold 16px '].map(function(font) {
           return document.fonts.load(font + family, words);
