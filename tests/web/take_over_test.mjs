@@ -58,6 +58,16 @@ async function accessibilityTree(page) {
   return JSON.stringify(root, (key, value) => (key === 'backendNodeId' || key === 'loaderId' ? undefined : value));
 }
 
+// Holds back the page's requests for the module's loader, returned to be let go.
+async function holdTheModule(page) {
+  const held = [];
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (new URL(request.url()).pathname === '/korvo.js') held.push(request); else request.continue();
+  });
+  return held;
+}
+
 async function aTakeOver(browser, url, {what, languages, viewport, arrangement = 'window', shot}, shotDir, check) {
   // A context of its own, where no service worker of an earlier case serves the module.
   const context = await browser.createBrowserContext();
@@ -70,11 +80,7 @@ async function aTakeOver(browser, url, {what, languages, viewport, arrangement =
     Object.defineProperty(navigator, 'language', {get: () => list[0]});
   }, languages);
   // The module's loader waits until the drawn window has been looked at.
-  const held = [];
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (new URL(request.url()).pathname === '/korvo.js') held.push(request); else request.continue();
-  });
+  const held = await holdTheModule(page);
   try {
     await page.goto(url, {waitUntil: 'domcontentloaded'});
     await page.waitForFunction(() => document.querySelector('.forms-web-window[data-pre-start]') &&
@@ -137,11 +143,7 @@ async function aBoxTypedBeforeTheModule(browser, url, check) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({width: 760, height: 580, deviceScaleFactor: 1});
-  const held = [];
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (new URL(request.url()).pathname === '/korvo.js') held.push(request); else request.continue();
-  });
+  const held = await holdTheModule(page);
   try {
     await page.goto(url, {waitUntil: 'domcontentloaded'});
     await page.waitForSelector('.forms-web-window[data-pre-start] [data-name="txtAsk"]', {timeout: 5000});
