@@ -84,7 +84,7 @@ void EventLoop::runRound() {
     announcements_.sayDue(platform_.clockNow(), platform_.voice());
     serveDueTicks();
     while (!ended_ && waitingSince(postedBefore)) {
-        if (soonestDue_ <= platform_.clockNow()) {
+        if (tickFallenDue()) {
             // A tick that fell due while the round ran goes before the next player's event.
             serveDueTicks();
             if (ended_ || !waitingSince(postedBefore)) {
@@ -103,6 +103,22 @@ void EventLoop::runRound() {
 
 bool EventLoop::waitingSince(std::uint64_t postedBefore) const {
     return !queue_.empty() && queue_.front().sequence < postedBefore;
+}
+
+bool EventLoop::tickFallenDue() const {
+    return soonestDue_ <= platform_.clockNow();
+}
+
+void EventLoop::serveTicksAmidTakeIn() {
+    if (!accepting() || !shown_ || takeInForNoRound_ || !tickFallenDue()) {
+        return;
+    }
+    try {
+        serveDueTicks();
+    } catch (const ProgramEnded&) {
+        // Unwound to here from inside a pump's take-in: the pump throws it on once the take-in
+        // has returned through the platform.
+    }
 }
 
 void EventLoop::postClick(ControlId button) {
@@ -306,18 +322,36 @@ void EventLoop::pump() {
         ++running->pumps;
     }
     tracer_.pumping(running, depth(), atBound);
-    platform_.takeIn();
-    if (!ended_ && shown_ && !atBound) {
-        struct Nesting {
-            explicit Nesting(int& pumps) : pumps_(pumps) { ++pumps_; }
-            ~Nesting() { --pumps_; }
-            Nesting(const Nesting&) = delete;
-            Nesting& operator=(const Nesting&) = delete;
-            int& pumps_;
-        };
+    // The ticks served amid the take-in belong to the round that follows it: they nest as deep.
+    struct Nesting {
+        explicit Nesting(int& pumps) : pumps_(pumps) { ++pumps_; }
+        ~Nesting() { --pumps_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        int& pumps_;
+    };
+    struct NoRound {
+        NoRound(bool& flag, bool value) : flag_(flag), was_(flag) { flag_ = value; }
+        ~NoRound() { flag_ = was_; }
+        NoRound(const NoRound&) = delete;
+        NoRound& operator=(const NoRound&) = delete;
+        bool& flag_;
+        bool was_;
+    };
+    const bool roundFollows = shown_ && !atBound;
+    if (!roundFollows) {
+        const NoRound noRound(takeInForNoRound_, true);
+        platform_.takeIn();
+    } else {
         const Nesting nesting(pumpsDispatching_);
         deepestPumpNesting_ = std::max(deepestPumpNesting_, pumpsDispatching_);
-        runRound();
+        {
+            const NoRound round(takeInForNoRound_, false);
+            platform_.takeIn();
+        }
+        if (!ended_) {
+            runRound();
+        }
     }
     if (ended_) {
         throw ProgramEnded{};
