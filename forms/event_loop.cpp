@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <stdexcept>
+#include <utility>
 
 namespace forms {
 
@@ -34,6 +35,19 @@ std::uint64_t systemClockNanoseconds() {
     return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000U +
            static_cast<std::uint64_t>(now.tv_nsec);
 }
+
+// Holds a flag at a value for a scope, and gives it back what it held.
+class ScopedFlag {
+public:
+    ScopedFlag(bool& flag, bool value) : flag_(flag), was_(std::exchange(flag, value)) {}
+    ~ScopedFlag() { flag_ = was_; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
 
 }  // namespace
 
@@ -109,16 +123,18 @@ bool EventLoop::tickFallenDue() const {
     return soonestDue_ <= platform_.clockNow();
 }
 
-void EventLoop::serveTicksAmidTakeIn() {
+bool EventLoop::serveTicksAmidTakeIn() {
     if (!accepting() || !shown_ || takeInForNoRound_ || !tickFallenDue()) {
-        return;
+        return false;
     }
+    const ScopedFlag amid(servingAmidTakeIn_, true);
     try {
         serveDueTicks();
     } catch (const ProgramEnded&) {
-        // Unwound to here from inside a pump's take-in: the pump throws it on once the take-in
-        // has returned through the platform.
+        // Met in a round of a pump in these ticks: a pump whose take-in this is throws it on once
+        // the platform returns, and the platform's own loop sees ended().
     }
+    return true;
 }
 
 void EventLoop::postClick(ControlId button) {
@@ -330,23 +346,17 @@ void EventLoop::pump() {
         Nesting& operator=(const Nesting&) = delete;
         int& pumps_;
     };
-    struct NoRound {
-        NoRound(bool& flag, bool value) : flag_(flag), was_(flag) { flag_ = value; }
-        ~NoRound() { flag_ = was_; }
-        NoRound(const NoRound&) = delete;
-        NoRound& operator=(const NoRound&) = delete;
-        bool& flag_;
-        bool was_;
-    };
     const bool roundFollows = shown_ && !atBound;
     if (!roundFollows) {
-        const NoRound noRound(takeInForNoRound_, true);
-        platform_.takeIn();
+        if (!servingAmidTakeIn_) {
+            const ScopedFlag noRound(takeInForNoRound_, true);
+            platform_.takeIn();
+        }
     } else {
         const Nesting nesting(pumpsDispatching_);
         deepestPumpNesting_ = std::max(deepestPumpNesting_, pumpsDispatching_);
-        {
-            const NoRound round(takeInForNoRound_, false);
+        if (!servingAmidTakeIn_) {
+            const ScopedFlag round(takeInForNoRound_, false);
             platform_.takeIn();
         }
         if (!ended_) {

@@ -119,8 +119,11 @@ public:
     // it, before the next input it reads: the ticks that have fallen due run now, as the round
     // that follows the take-in would run them first, so that reading input never holds the clock
     // back. Nothing runs in a take-in that no round follows (a pump's at the nesting bound, or
-    // load's); an end met here is seen by the take-in's caller.
-    void serveTicksAmidTakeIn();
+    // load's). The platform is amid handing on one piece of input, so a pump in these ticks takes
+    // nothing in: what it would take in would reach the program before that piece. An end met
+    // here is seen by the take-in's caller, or by the platform's own loop, through ended().
+    // Whether any tick was due.
+    bool serveTicksAmidTakeIn();
     // The take-in going on serves nothing: it is a pump's at the nesting bound, or load's. Input
     // it leaves with the platform waits there, in order, for the next take-in.
     bool takingInForNoRound() const { return takeInForNoRound_; }
@@ -230,6 +233,7 @@ private:
     int pumpsDispatching_ = 0;
     int deepestPumpNesting_ = 0;
     bool takeInForNoRound_ = false;
+    bool servingAmidTakeIn_ = false;
     bool shown_ = false;
     bool ended_ = false;
     RandomSource random_;

@@ -173,10 +173,17 @@ void Runtime::eventArriving() noexcept {
         serveTicksAmidTakeIn();
         return;
     }
-    // Qt's own loop reads the connection before it fires the wake: work that waits is served
-    // amid the reading, as a click that arrives there is.
-    if (!serving_ && workWaiting()) {
-        serve();
+    if (serving_) {
+        return;
+    }
+    // Qt's own loop reads the connection before it fires the wake: the ticks due run amid the
+    // reading, as in a take-in, and the wake serves the rest once the reading ends. A round would
+    // take in from here, and hand on what follows the event Qt is amid before that event.
+    serving_ = true;
+    const bool served = serveTicksAmidTakeIn();
+    serving_ = false;
+    if (served) {
+        rearmWake();
     }
 }
 

@@ -41,9 +41,9 @@ struct ProgramNames {
 // - Qt reads the X connection until it finds it empty, so under a flood of input one
 //   processEvents can last as long as the flood does, and then delivers Qt's own queue of key
 //   and button events at once. Every event off the connection, and every key and button event
-//   as Qt delivers it, lets the loop run the ticks due amid a take-in that a round follows, and,
-//   in Qt's own loop, a round whose work waits; a pump at the nesting bound leaves the player's
-//   input in Qt's queue.
+//   as Qt delivers it, lets the loop run the ticks due amid a take-in that a round follows, or
+//   amid Qt's own loop; a pump in those ticks takes nothing in, and a pump at the nesting bound
+//   leaves the player's input in Qt's queue.
 // - A close of the window, by the player or by another client destroying it, ends the program at
 //   the processEvents that meets it; the pump that made that call then throws ProgramEnded.
 // - The window's icon is read after its first paint, the first time Qt's loop waits for work

@@ -1,6 +1,7 @@
 // The loop under a platform whose take-in lasts, as the desktop's does when a flood of input keeps
 // the X connection from running empty: the ticks that fall due amid it run there, before the
-// input still to come, unless no round follows the take-in.
+// input still to come, unless no round follows the take-in. The platform is then amid handing on
+// one event, so nothing in those ticks may take in again.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ class SlowTakeIn final : public forms::EventLoop::Platform, public forms::Voice 
 public:
     forms::EventLoop::Instant clockNow() const override { return now; }
     void takeIn() override {
+        ++takeIns;
         const std::vector<std::function<void()>> reading = std::move(toRead);
         toRead.clear();
         for (const auto& read : reading) {
@@ -38,6 +40,7 @@ public:
 
     forms::EventLoop::Instant now{1h};
     std::vector<std::function<void()>> toRead;
+    int takeIns = 0;
 };
 
 class TakeInTest : public ::testing::Test {
@@ -121,6 +124,48 @@ TEST_F(TakeInTest, AmidAPumpsTakeInTheTickNestsInThePumpOrWaitsAtTheBound) {
             }
         }
         EXPECT_EQ(seen, c.trace);
+    }
+}
+
+TEST_F(TakeInTest, APumpInTicksServedAmidReadingTakesNothingInAndAnEndThereEndsTheProgram) {
+    struct Case {
+        const char* what;
+        bool inAPump;  // amid a pump's take-in, or amid the platform's own reading
+        int takeIns;
+        std::vector<std::string> trace;
+    };
+    const std::vector<Case> cases = {
+        {"amid a pump's take-in", true, 1, {"cmdGo", "  tmrA", "    cmdOther"}},
+        {"amid the platform's own reading", false, 0, {"tmrA", "  cmdOther"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SlowTakeIn slow;
+        forms::EventLoop nested(slow);
+        toy::ToyForm toyForm(nested, {toy::tmrA});
+        nested.begin(toyForm);
+        toyForm.on(forms::Handler::tick(toy::tmrA), [&] { nested.pump(); });
+        toyForm.on(forms::Handler::click(toy::cmdOther), [&] { nested.end(); });
+        const auto readingAsTheTickFallsDue = [&] {
+            slow.now += 1500ms;
+            EXPECT_TRUE(nested.serveTicksAmidTakeIn());
+        };
+        toyForm.on(forms::Handler::click(toy::cmdGo), [&] {
+            slow.toRead.push_back(readingAsTheTickFallsDue);
+            nested.pump();
+        });
+        toyForm.trace.clear();
+        if (c.inAPump) {
+            nested.postClick(toy::cmdGo);
+            nested.postClick(toy::cmdOther);
+            nested.runRound();
+        } else {
+            nested.postClick(toy::cmdOther);
+            readingAsTheTickFallsDue();
+        }
+        EXPECT_TRUE(nested.ended()) << "the End in the pump's round ended the program";
+        EXPECT_EQ(slow.takeIns, c.takeIns) << "the tick's pump took nothing in";
+        EXPECT_EQ(toyForm.trace, c.trace) << "only the handlers' entries: the End unwound them";
     }
 }
 
