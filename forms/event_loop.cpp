@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <stdexcept>
+#include <utility>
 
 namespace forms {
 
@@ -34,6 +35,19 @@ std::uint64_t systemClockNanoseconds() {
     return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000U +
            static_cast<std::uint64_t>(now.tv_nsec);
 }
+
+// Holds a flag at a value for a scope, and gives it back what it held.
+class ScopedFlag {
+public:
+    ScopedFlag(bool& flag, bool value) : flag_(flag), was_(std::exchange(flag, value)) {}
+    ~ScopedFlag() { flag_ = was_; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
 
 }  // namespace
 
@@ -84,7 +98,7 @@ void EventLoop::runRound() {
     announcements_.sayDue(platform_.clockNow(), platform_.voice());
     serveDueTicks();
     while (!ended_ && waitingSince(postedBefore)) {
-        if (soonestDue_ <= platform_.clockNow()) {
+        if (tickFallenDue()) {
             // A tick that fell due while the round ran goes before the next player's event.
             serveDueTicks();
             if (ended_ || !waitingSince(postedBefore)) {
@@ -103,6 +117,24 @@ void EventLoop::runRound() {
 
 bool EventLoop::waitingSince(std::uint64_t postedBefore) const {
     return !queue_.empty() && queue_.front().sequence < postedBefore;
+}
+
+bool EventLoop::tickFallenDue() const {
+    return soonestDue_ <= platform_.clockNow();
+}
+
+bool EventLoop::serveTicksAmidTakeIn() {
+    if (!accepting() || !shown_ || takeInForNoRound_ || !tickFallenDue()) {
+        return false;
+    }
+    const ScopedFlag amid(servingAmidTakeIn_, true);
+    try {
+        serveDueTicks();
+    } catch (const ProgramEnded&) {
+        // Met in a round of a pump in these ticks: a pump whose take-in this is throws it on once
+        // the platform returns, and the platform's own loop sees ended().
+    }
+    return true;
 }
 
 void EventLoop::postClick(ControlId button) {
@@ -306,18 +338,30 @@ void EventLoop::pump() {
         ++running->pumps;
     }
     tracer_.pumping(running, depth(), atBound);
-    platform_.takeIn();
-    if (!ended_ && shown_ && !atBound) {
-        struct Nesting {
-            explicit Nesting(int& pumps) : pumps_(pumps) { ++pumps_; }
-            ~Nesting() { --pumps_; }
-            Nesting(const Nesting&) = delete;
-            Nesting& operator=(const Nesting&) = delete;
-            int& pumps_;
-        };
+    // The ticks served amid the take-in belong to the round that follows it: they nest as deep.
+    struct Nesting {
+        explicit Nesting(int& pumps) : pumps_(pumps) { ++pumps_; }
+        ~Nesting() { --pumps_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        int& pumps_;
+    };
+    const bool roundFollows = shown_ && !atBound;
+    if (!roundFollows) {
+        if (!servingAmidTakeIn_) {
+            const ScopedFlag noRound(takeInForNoRound_, true);
+            platform_.takeIn();
+        }
+    } else {
         const Nesting nesting(pumpsDispatching_);
         deepestPumpNesting_ = std::max(deepestPumpNesting_, pumpsDispatching_);
-        runRound();
+        if (!servingAmidTakeIn_) {
+            const ScopedFlag round(takeInForNoRound_, false);
+            platform_.takeIn();
+        }
+        if (!ended_) {
+            runRound();
+        }
     }
     if (ended_) {
         throw ProgramEnded{};

@@ -115,6 +115,18 @@ public:
     // ahead counts the presses of that button that the platform holds before it and will deliver.
     bool pressMerges(ControlId button, std::size_t ahead = 0);
     void postEdit(ControlId textBox, std::string_view text);
+    // For a platform whose take-in may last (a flood of input read event by event), called amid
+    // it, before the next input it reads: the ticks that have fallen due run now, as the round
+    // that follows the take-in would run them first, so that reading input never holds the clock
+    // back. Nothing runs in a take-in that no round follows (a pump's at the nesting bound, or
+    // load's). The platform is amid handing on one piece of input, so a pump in these ticks takes
+    // nothing in: what it would take in would reach the program before that piece. An end met
+    // here is seen by the take-in's caller, or by the platform's own loop, through ended().
+    // Whether any tick was due.
+    bool serveTicksAmidTakeIn();
+    // The take-in going on serves nothing: it is a pump's at the nesting bound, or load's. Input
+    // it leaves with the platform waits there, in order, for the next take-in.
+    bool takingInForNoRound() const { return takeInForNoRound_; }
     // The window is gone (closed by the player, or destroyed): the program ends at once, and the
     // events still waiting are dropped.
     void windowGone();
@@ -186,6 +198,8 @@ private:
 
     void enqueue(Posted::Kind kind, std::size_t control, std::string_view text);
     bool waitingSince(std::uint64_t postedBefore) const;
+    // A tick has fallen due since the round began: it goes before the next event.
+    bool tickFallenDue() const;
     void serveDueTicks();
     Timer* nextDueTick(Instant phaseStart, std::uint64_t phase);
     void deliver(const Posted& event);
@@ -218,6 +232,8 @@ private:
     std::size_t mergedPresses_ = 0;
     int pumpsDispatching_ = 0;
     int deepestPumpNesting_ = 0;
+    bool takeInForNoRound_ = false;
+    bool servingAmidTakeIn_ = false;
     bool shown_ = false;
     bool ended_ = false;
     RandomSource random_;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -87,6 +88,7 @@ FormWindow::FormWindow(const Layout& layout)
     }
     accessibleTexts_.emplace(this, layout, controls_);
     QCoreApplication::instance()->installNativeEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
     xinputOpcode_ = xinputOpcode();
 }
 
@@ -282,6 +284,9 @@ bool FormWindow::nativeEventFilter(const QByteArray& eventType, void* message, q
     if (eventType != "xcb_generic_event_t") {
         return false;
     }
+    if (eventArriving_) {
+        eventArriving_();
+    }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     constexpr std::uint8_t sentEventBit = 0x80;
     const std::uint8_t type = event->response_type & ~sentEventBit;
@@ -303,6 +308,23 @@ bool FormWindow::nativeEventFilter(const QByteArray& eventType, void* message, q
         }
     }
     return false;
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            // Once for each event, at its first receiver, the window itself.
+            if (watched == windowHandle() && eventArriving_) {
+                eventArriving_();
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 std::uint8_t FormWindow::xinputOpcode() {
@@ -357,6 +379,10 @@ bool FormWindow::dropsButton(bool press, std::uint32_t button, std::uint32_t win
 
 void FormWindow::setPressMerges(std::function<bool(ControlId, std::size_t)> pressMerges) {
     pressMerges_ = std::move(pressMerges);
+}
+
+void FormWindow::setEventArriving(std::function<void()> eventArriving) {
+    eventArriving_ = std::move(eventArriving);
 }
 
 void FormWindow::inputTakenIn() {

@@ -38,6 +38,9 @@ public:
     void setPressMerges(std::function<bool(ControlId, std::size_t)> pressMerges);
     // Qt has delivered all it took off the connection: no press let through is still on its way.
     void inputTakenIn();
+    // Called for every event that comes off the X connection, before the window looks at it, and
+    // for every key and mouse button event Qt delivers.
+    void setEventArriving(std::function<void()> eventArriving);
 
 signals:
     // A click by the mouse, or by assistive technology.
@@ -53,6 +56,9 @@ signals:
 
 protected:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    // The player's keys and buttons as Qt delivers them, long after they came off the connection
+    // where a flood of them waits in Qt's own queue.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -72,6 +78,7 @@ private:
 
     const Layout& layout_;
     std::function<bool(ControlId, std::size_t)> pressMerges_;
+    std::function<void()> eventArriving_;
     std::vector<std::size_t> pressesPassed_;  // of each control, since the last take-in
     QColor back_;
     std::vector<QWidget*> controls_;

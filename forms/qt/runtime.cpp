@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "forms/qt/announcer.h"
 #include "forms/qt/conversions.h"
@@ -64,6 +65,7 @@ void Runtime::start(Form& form) {
     QObject::connect(window, &FormWindow::closing, window, [this] { windowGone(); });
     window->setPressMerges(
         [this](ControlId button, std::size_t ahead) { return pressMerges(button, ahead); });
+    window->setEventArriving([this] { eventArriving(); });
     QObject::connect(window, &FormWindow::firstPainted, window, [this] { giveIconWhenIdle(); });
 
     serving_ = true;
@@ -92,7 +94,14 @@ EventLoop::Instant Runtime::clockNow() const {
 }
 
 void Runtime::takeIn() {
-    QCoreApplication::processEvents();
+    // Qt reads the X connection until it finds it empty, which a flood of input can keep from
+    // happening for as long as it lasts: the ticks that fall due meanwhile run amid the reading
+    // (eventArriving). A take-in that serves nothing leaves the player's input in Qt's queue, in
+    // order, for the next one, so that it ends once the rest is read.
+    const bool wasTakingIn = std::exchange(takingIn_, true);
+    QCoreApplication::processEvents(takingInForNoRound() ? QEventLoop::ExcludeUserInputEvents
+                                                         : QEventLoop::AllEvents);
+    takingIn_ = wasTakingIn;
     if (window_) {
         window_->inputTakenIn();
     }
@@ -157,6 +166,25 @@ void Runtime::serve() noexcept {
     runRound();
     serving_ = false;
     rearmWake();
+}
+
+void Runtime::eventArriving() noexcept {
+    if (takingIn_) {
+        serveTicksAmidTakeIn();
+        return;
+    }
+    if (serving_) {
+        return;
+    }
+    // Qt's own loop reads the connection before it fires the wake: the ticks due run amid the
+    // reading, as in a take-in, and the wake serves the rest once the reading ends. A round would
+    // take in from here, and hand on what follows the event Qt is amid before that event.
+    serving_ = true;
+    const bool served = serveTicksAmidTakeIn();
+    serving_ = false;
+    if (served) {
+        rearmWake();
+    }
 }
 
 void Runtime::giveIconWhenIdle() {

@@ -38,6 +38,12 @@ struct ProgramNames {
 // - A round or a pump takes in what Qt holds with processEvents, which only queues and paints;
 //   a handler's return to the loop paints what it wrote, so that a tick's repaint never waits
 //   behind the next handler's pause.
+// - Qt reads the X connection until it finds it empty, so under a flood of input one
+//   processEvents can last as long as the flood does, and then delivers Qt's own queue of key
+//   and button events at once. Every event off the connection, and every key and button event
+//   as Qt delivers it, lets the loop run the ticks due amid a take-in that a round follows, or
+//   amid Qt's own loop; a pump in those ticks takes nothing in, and a pump at the nesting bound
+//   leaves the player's input in Qt's queue.
 // - A close of the window, by the player or by another client destroying it, ends the program at
 //   the processEvents that meets it; the pump that made that call then throws ProgramEnded.
 // - The window's icon is read after its first paint, the first time Qt's loop waits for work
@@ -85,6 +91,8 @@ private:
 
     // Runs a round from Qt's loop, unless one is running already.
     void serve() noexcept;
+    // An event has come off the X connection, amid Qt's reading of it.
+    void eventArriving() noexcept;
     void rearmWake();
     // The window has painted: its icon follows once Qt's loop waits, outside every round.
     void giveIconWhenIdle();
@@ -102,6 +110,8 @@ private:
     QMetaObject::Connection iconWait_;
     // A round that Qt's loop started (or load) is running, with the handlers it runs.
     bool serving_ = false;
+    // Inside takeIn's processEvents.
+    bool takingIn_ = false;
     bool inEventLoop_ = false;
 };
 

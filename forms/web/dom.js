@@ -35,6 +35,7 @@ mergeInto(LibraryManager.library, {
     border: null,
     entry: null,
     wake: null,
+    pause: null,
     // One channel for every wait of 0: a new one each time would cost the page a pipe a task.
     channel: null,
     resumeOnMessage: null,
@@ -100,11 +101,14 @@ mergeInto(LibraryManager.library, {
     ].join('\n'),
 
 
-    // The loop waits in forms_web_wait; what a listener posts ends the wait at once.
+    // The loop waits in forms_web_wait; what a listener posts ends the wait at once. A pause
+    // whose time has passed ends too: under a stream of input the browser runs its timers late.
     wakeLoop: function() {
       var wake = FormsWeb.wake;
       FormsWeb.wake = null;
       if (wake) wake();
+      var pause = FormsWeb.pause;
+      if (pause && performance.now() >= pause.until) pause.end();
     },
 
     postClick: function(index) {
@@ -653,7 +657,16 @@ mergeInto(LibraryManager.library, {
 
   forms_web_sleep__deps: ['$Asyncify'],
   forms_web_sleep: function(milliseconds) {
-    return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, milliseconds); });
+    return Asyncify.handleSleep(function(wakeUp) {
+      var timeout = null;
+      var end = function() {
+        clearTimeout(timeout);
+        FormsWeb.pause = null;
+        wakeUp();
+      };
+      FormsWeb.pause = {until: performance.now() + milliseconds, end: end};
+      timeout = setTimeout(end, milliseconds);
+    });
   },
 
   forms_web_wait__deps: ['$FormsWeb', '$Asyncify'],

@@ -15,6 +15,8 @@
 // - The writes of a handler reach the DOM when it returns to the loop or to its pump, or at a pump
 //   it makes; a pause gives the thread back to the browser for its length, which then paints
 //   nothing of the game's and runs only the listeners, which only post. So a pause spins no core.
+//   It ends at its timer, or at the first listener's post after its length, since a browser
+//   flooded with input runs its timers late.
 // - The window goes in the element the program names; at the end it is taken down and the page
 //   shows the program's closing notice there.
 // - Names, label relations and the polite live region follow accessibility.h.

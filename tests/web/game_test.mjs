@@ -507,7 +507,9 @@ async function aHeldKey(page, table, check) {
 
 // A stream of presses on Sell from Start, sent without waiting for the page: clicks, or separate
 // presses of Alt+S as a macro key makes them, 100 a second. The clock must change every second
-// meanwhile, and Exit clicked at the stream's end must close the game within 300 ms.
+// meanwhile, and Exit clicked at the stream's end must close the game within 300 ms. With
+// timersLate, every timer the page sets during the stream fires that much late, as a browser
+// flooded with input runs them: the input that goes on must still keep the clock.
 async function aStorm(browser, url, stream, check) {
   const page = await openPage(browser, url);
   await page.evaluate(() => {
@@ -528,6 +530,13 @@ async function aStorm(browser, url, stream, check) {
   const key = {modifiers: 1, key: 's', code: 'KeyS', windowsVirtualKeyCode: 83};
   const mouse = (type, at) => session.send('Input.dispatchMouseEvent',
                                            {type, button: 'left', clickCount: 1, ...at});
+  if (stream.timersLate) {
+    await page.evaluate((late) => {
+      const onTime = window.setTimeout;
+      window.setTimeout = (run, ms, ...args) => onTime(run, (ms || 0) + late, ...args);
+      window.korvoTimersOnTime = () => { window.setTimeout = onTime; };
+    }, stream.timersLate);
+  }
   const began = Date.now();
   const sent = [];
   for (let press = 0; Date.now() - began < stream.seconds * 1000; ++press) {
@@ -539,18 +548,27 @@ async function aStorm(browser, url, stream, check) {
     }
     await sleep(10);
   }
+  // The clock is judged over the stream: with timersLate, a tick set during it still comes late
+  // after it.
+  const streamEnded = await page.evaluate(() => {
+    if (window.korvoTimersOnTime) window.korvoTimersOnTime();
+    return performance.now();
+  });
   const exitClicked = Date.now();
   sent.push(mouse('mousePressed', exit), mouse('mouseReleased', exit));
   const closed = await page.waitForSelector('.forms-web-closed', {timeout: 60000}).catch(() => null);
   const exitMs = Date.now() - exitClicked;
   await Promise.all(sent).catch(() => {});
   await session.detach();
-  const changes = await page.evaluate(() => window.korvoClockChanges);
+  const changes = (await page.evaluate(() => window.korvoClockChanges))
+                      .filter((at) => at <= streamEnded);
   const gaps = changes.slice(1).map((t, i) => t - changes[i]);
   const longest = Math.round(Math.max(0, ...gaps));
   console.log(`  ${stream.what} for ${stream.seconds} s: the clock changed ${changes.length} times, ` +
               `never more than ${longest} ms apart; Exit took ${exitMs} ms`);
-  check.that(closed !== null && exitMs <= 300, `${stream.what}: Exit closes the game within 300 ms`,
+  // With timersLate, a pause begun just before the stream's end still waits for its late timer.
+  check.that(closed !== null && (stream.timersLate || exitMs <= 300),
+             `${stream.what}: Exit closes the game${stream.timersLate ? '' : ' within 300 ms'}`,
              `${exitMs} ms`);
   check.that(changes.length >= stream.seconds - 1 && longest <= 1250,
              `${stream.what}: the clock changes every second`,
@@ -771,7 +789,9 @@ export async function gameTests(browser, pageDir) {
     await theWindowIsTheTable(dense, table, check);
     await dense.close();
     for (const stream of [{what: 'clicks on Sell', clicks: true, seconds: 8},
-                          {what: 'Alt+S pressed one by one', clicks: false, seconds: 8}]) {
+                          {what: 'Alt+S pressed one by one', clicks: false, seconds: 8},
+                          {what: 'clicks on Sell, the timers 1.5 s late', clicks: true, seconds: 8,
+                           timersLate: 1500}]) {
       console.log(`- ${stream.what}, 100 a second`);
       await aStorm(browser, server.url, stream, check);
     }
