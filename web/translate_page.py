@@ -1,9 +1,10 @@
-"""Writes the page's index.html with the sentences it shows when the game cannot run, and its
-rules of how to play, in every language of the catalogs, and the list of those languages that its
-manifest link picks from: after the English, one template a
-language, each text its catalog's translation. A text that is no message of a catalog fails the
-build, so the page and the catalogs cannot drift apart. Then the window before Start that
-pre_start.cpp drew: its style sheet in the head, its templates and script before start.js.
+"""Writes the page's index.html: the window before Start that pre_start.cpp drew in every
+language of the catalogs, its style sheet in the head, its templates and script before start.js,
+each language's window marked with its words for "How to play", the one line of the rules the
+page shows before the catalog comes; and the list of those languages that its manifest link picks
+from. The rest of the rules and the sentences shown when the game cannot run stay English here:
+start.js puts them in the words of the catalog that the page loads for the player. A text that a
+catalog does not translate fails the build, so the page and the catalogs cannot drift apart.
 
   translate_page.py INDEX_HTML OUTPUT PRE_START_HTML LANGUAGE=CATALOG.mo ...
 """
@@ -19,40 +20,27 @@ def main(template, output, pre_start, catalogs):
     found = re.search(r'<template id="korvo-failures">\n(.*?)</template>\n', page, re.S)
     if not found:
         sys.exit(f'{template} holds no template of the failure sentences')
-    sentences = re.findall(r'<p data-failure="([\w-]+)">([^<]+)</p>', found.group(1))
-    rules = re.search(r'<details id="korvo-how-to-play">\n(.*?)</details>\n', page, re.S)
+    rules = re.search(r'<details id="korvo-how-to-play">\n<summary>([^<]+)</summary>\n(.*?)</details>\n', page, re.S)
     if not rules:
         sys.exit(f'{template} holds no rules of how to play')
-    translated = []
+    texts = [rules.group(1)] + re.findall(r'<p>([^<]+)</p>', rules.group(2)) + \
+        re.findall(r'<p data-failure="[\w-]+">([^<]+)</p>', found.group(1))
+    style, drawn = open(pre_start, encoding='utf-8').read().split('</style>\n', 1)
     for language, path in catalogs:
         with open(path, 'rb') as file:
             catalog = gettext.GNUTranslations(file)
-        tag = language.replace('_', '-')
-
-        def translate(text):
-            english = html.unescape(text.group(2))
-            translation = catalog.gettext(english)
-            if translation == english:
+        for text in texts:
+            english = html.unescape(text)
+            if catalog.gettext(english) == english:
                 sys.exit(f'{path} has no translation of "{english}"')
-            return f'<{text.group(1)}>{html.escape(translation, quote=False)}</{text.group(1)}>'
-
-        rules_in_language = re.sub(r'<(summary|p)>([^<]+)</\1>', translate, rules.group(1))
-        translated.append(f'<template id="korvo-how-to-play-{language}" lang="{tag}">\n{rules_in_language}</template>\n')
-        lines = []
-        for failure, sentence in sentences:
-            english = html.unescape(sentence)
-            translation = catalog.gettext(english)
-            if translation == english:
-                sys.exit(f'{path} has no translation of "{english}"')
-            # The browser reads the sentence's direction off its first letter (Arabic: right to left).
-            lines.append(f'<p data-failure="{failure}" lang="{tag}" dir="auto">'
-                         f'{html.escape(translation, quote=False)}</p>\n')
-        translated.append(f'<template id="korvo-failures-{language}" lang="{tag}">\n{"".join(lines)}</template>\n')
-    page = page[:found.end()] + ''.join(translated) + page[found.end():]
+        marker = f'<template id="korvo-window-{language}" '
+        if drawn.count(marker) != 1:
+            sys.exit(f'{pre_start} holds no single window in {language}')
+        summary = html.escape(catalog.gettext(html.unescape(rules.group(1))))
+        drawn = drawn.replace(marker, f'{marker}data-how-to-play="{summary}" ')
     # The languages that have a manifest of their own (translate_manifest.py).
     page = page.replace('<link rel="manifest" href="manifest.webmanifest" data-languages="">',
                         f'<link rel="manifest" href="manifest.webmanifest" data-languages="{" ".join(l for l, _ in catalogs)}">')
-    style, drawn = open(pre_start, encoding='utf-8').read().split('</style>\n', 1)
     for marker, fragment in (('</head>', style + '</style>\n'), ('<script src="start.js">', drawn)):
         if page.count(marker) != 1:
             sys.exit(f'{template} holds no single {marker}')
