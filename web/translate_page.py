@@ -5,17 +5,39 @@ page shows before the catalog comes; and the list of those languages that its ma
 from. The rest of the rules and the sentences shown when the game cannot run stay English here:
 start.js puts them in the words of the catalog that the page loads for the player. A text that a
 catalog does not translate fails the build, so the page and the catalogs cannot drift apart.
+Last, the page is written without the comments of its HTML and of its own style sheet, and with
+its scripts shortened by terser, as start.js is.
 
-  translate_page.py INDEX_HTML OUTPUT PRE_START_HTML LANGUAGE=CATALOG.mo ...
+  translate_page.py INDEX_HTML OUTPUT PRE_START_HTML TERSER LANGUAGE=CATALOG.mo ...
 """
 
 import gettext
 import html
 import re
+import subprocess
 import sys
 
 
-def main(template, output, pre_start, catalogs):
+def shortened(page, terser):
+    page = re.sub(r'<!--.*?-->\n?', '', page, flags=re.S)
+
+    def style(found):
+        rules = re.sub(r'/\*.*?\*/', '', found.group(2), flags=re.S)
+        rules = re.sub(r'\s*([{};,])\s*', r'\1', re.sub(r'\s+', ' ', rules)).strip()
+        return f'{found.group(1)}{rules}</style>'
+
+    # The page's own style sheet; the runtime's (forms-web-style) stays as the runtime wrote it.
+    page = re.sub(r'(<style>)(.*?)</style>', style, page, flags=re.S)
+
+    def script(found):
+        code = subprocess.run([terser, '--compress', '--mangle'], input=found.group(1), text=True,
+                              capture_output=True, check=True).stdout.strip()
+        return f'<script>{code}</script>'
+
+    return re.sub(r'<script>(.*?)</script>', script, page, flags=re.S)
+
+
+def main(template, output, pre_start, terser, catalogs):
     page = open(template, encoding='utf-8').read()
     found = re.search(r'<template id="korvo-failures">\n(.*?)</template>\n', page, re.S)
     if not found:
@@ -45,10 +67,10 @@ def main(template, output, pre_start, catalogs):
         if page.count(marker) != 1:
             sys.exit(f'{template} holds no single {marker}')
         page = page.replace(marker, fragment + marker)
-    open(output, 'w', encoding='utf-8').write(page)
+    open(output, 'w', encoding='utf-8').write(shortened(page, terser))
 
 
 if __name__ == '__main__':
-    if len(sys.argv) < 4 or not all('=' in a for a in sys.argv[4:]):
+    if len(sys.argv) < 5 or not all('=' in a for a in sys.argv[5:]):
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2], sys.argv[3], [a.split('=', 1) for a in sys.argv[4:]])
+    main(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], [a.split('=', 1) for a in sys.argv[5:]])
