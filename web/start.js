@@ -8,6 +8,8 @@
   var host = document.getElementById('korvo');
   var rules = document.getElementById('korvo-how-to-play');
   var failed = false;
+  // None where index.html's own script stopped before it asked (a browser too old for it), and the
+  // failure's sentence is still said, in English.
   var catalog = window.korvoCatalog || {arrived: Promise.resolve()};
 
   // The catalog's translations by their English texts. The .mo format: a header of 32-bit words

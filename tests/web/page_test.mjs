@@ -383,6 +383,32 @@ async function failureTests(browser, pageDir, check) {
   }
 }
 
+// A first visit asks for its language's catalog alone, the one the module chooses (pt-PT takes the
+// Brazilian words), and none in English.
+const firstVisits = [
+  {tags: ['en-US'], catalogs: []},
+  {tags: ['de-DE'], catalogs: ['/korvo-de.mo']},
+  {tags: ['ru-RU'], catalogs: ['/korvo-ru.mo']},
+  {tags: ['pt-PT', 'en-US'], catalogs: ['/korvo-pt_BR.mo']},
+];
+
+async function firstVisitTests(browser, pageDir, check) {
+  for (const {tags, catalogs} of firstVisits) {
+    console.log(`- a first visit in ${tags[0]}: its catalog`);
+    const server = await serve(pageDir);
+    const page = await openPage(browser, server.url, {languages: tags});
+    // The page's own requests: the service worker's fetches for the offline copy are not its.
+    const asked = await page.evaluate(() => [...new Set(performance.getEntriesByType('resource')
+        .map((entry) => new URL(entry.name).pathname).filter((path) => path.endsWith('.mo')))]);
+    check.equal(asked, catalogs, `${tags[0]}: the first visit asks for its catalog alone`);
+    const language = catalogs.length ? catalogs[0].slice('/korvo-'.length, -'.mo'.length) : null;
+    check.equal(await page.$eval('[data-name="Command3"]', (e) => e.textContent), wordsOf(language).say('Start'),
+                `${tags[0]}: the window is in that catalog's words`);
+    await page.close();
+    server.close();
+  }
+}
+
 // With JavaScript off, the page's own <noscript> sentence is all it shows.
 async function withoutJavaScript(browser, pageDir, check) {
   console.log('- JavaScript off');
@@ -409,6 +435,7 @@ export async function pageTests(browser, pageDir, shotDir) {
   await offlineTests(browser, pageDir, check);
   await manifestTests(browser, pageDir, table, check);
   await failureTests(browser, pageDir, check);
+  await firstVisitTests(browser, pageDir, check);
   await withoutJavaScript(browser, pageDir, check);
   console.log(check.failures === 0 ? 'page: all checks passed' : `page: ${check.failures} checks FAILED`);
   return check.failures === 0;
