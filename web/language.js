@@ -1,5 +1,6 @@
 // The page's language: the browser's first, for the catalog of the game's words (web/main.cpp),
-// and the language the page then says its words are in, for a screen reader's voice.
+// the catalog itself, and the language the page then says its words are in, for a screen reader's
+// voice.
 
 mergeInto(LibraryManager.library, {
   korvo_first_language__deps: ['malloc'],
@@ -11,6 +12,20 @@ mergeInto(LibraryManager.library, {
     var size = lengthBytesUTF8(name) + 1;
     var buffer = _malloc(size);
     stringToUTF8(name, buffer, size);
+    return buffer;
+  },
+
+  // The catalog that index.html's own script asked for, when it is of the language given and has
+  // come: start.js starts the module once it is in or has failed. Null otherwise; the buffer is
+  // the caller's to free.
+  korvo_page_catalog__deps: ['malloc'],
+  korvo_page_catalog: function(language, size) {
+    var catalog = window.korvoCatalog;
+    if (!catalog || !catalog.bytes || catalog.language !== UTF8ToString(language)) return 0;
+    var bytes = new Uint8Array(catalog.bytes);
+    var buffer = _malloc(bytes.length);
+    HEAPU8.set(bytes, buffer);
+    HEAP32[size >> 2] = bytes.length;
     return buffer;
   },
 

@@ -1,4 +1,3 @@
-#include <emscripten.h>
 #include <emscripten/console.h>
 
 #include <algorithm>
@@ -18,9 +17,10 @@
 #include "window/narration.h"
 
 extern "C" {
-// In language.js: the browser's first language as gettext names it ("de_DE"), and the language
-// the page's words are in.
+// In language.js: the browser's first language as gettext names it ("de_DE"), the compiled
+// catalog of a language that the page has loaded, and the language the page's words are in.
 char* korvo_first_language();
+char* korvo_page_catalog(const char* language, int* size);
 void korvo_set_page_language(const char* language, bool rightToLeft);
 }
 
@@ -32,20 +32,18 @@ struct PageWords {
 };
 
 // The compiled catalog of a language, beside the page as korvo-<language>.mo: the page loads only
-// the player's, and the service worker keeps them all. Nothing where it does not come.
-std::optional<korvo::Catalog> fetchCatalog(const std::string& language) {
-    const std::string file = "korvo-" + language + ".mo";
-    void* bytes = nullptr;
+// the player's, before the module starts, and the service worker keeps them all. Nothing where it
+// did not come.
+std::optional<korvo::Catalog> pageCatalog(const std::string& language) {
     int size = 0;
-    int failed = 0;
-    emscripten_wget_data(file.c_str(), &bytes, &size, &failed);
-    if (failed) {
+    const std::unique_ptr<char, decltype(&std::free)> bytes(
+        korvo_page_catalog(language.c_str(), &size), &std::free);
+    if (!bytes) {
         // To the console itself: stdio's stream would bring printf into the module.
-        emscripten_console_warn((file + " did not load: the words stay English").c_str());
+        emscripten_console_warn(("no catalog of " + language + ": the words stay English").c_str());
         return std::nullopt;
     }
-    const std::unique_ptr<void, decltype(&std::free)> owned(bytes, &std::free);
-    return korvo::Catalog::fromMo(std::string_view(static_cast<const char*>(bytes), size));
+    return korvo::Catalog::fromMo(std::string_view(bytes.get(), static_cast<std::size_t>(size)));
 }
 
 // The catalog of the browser's first language, by its language and region, then by its language
@@ -59,7 +57,7 @@ PageWords wordsOfBrowser() {
     std::sort(available.begin(), available.end());
     const std::optional<std::string> chosen = korvo::catalogLanguage(candidates, available);
     if (chosen) {
-        if (auto words = fetchCatalog(*chosen)) {
+        if (auto words = pageCatalog(*chosen)) {
             return {*std::move(words), *chosen};
         }
     }

@@ -1,7 +1,7 @@
 // index.html's script that draws the window before the module comes (web/pre_start.cpp writes it
 // into the page without these comments): the window of the catalog the module will choose, as the
 // runtime draws it before Start, fitted and arranged for the screen by the runtime's own code, the
-// page's language and direction as the module will set them, and the rules of how to play in the
+// page's language and direction as the module will set them, and the line of how to play in the
 // same words. The module then takes the window over (forms/web/dom.js).
 (function() {
 var host = document.getElementById('korvo');
@@ -20,6 +20,15 @@ var chosen = '';
   }) || '';
   return chosen;
 });
+// That catalog, asked for at once: start.js puts the rules of how to play and the failure
+// sentences in its words, and hands it to the module, which it starts once the catalog is in.
+var catalog = window.korvoCatalog = {language: chosen, bytes: null};
+catalog.arrived = chosen ? fetch('korvo-' + chosen + '.mo').then(function(response) {
+  if (!response.ok) throw new Error('HTTP ' + response.status);
+  return response.arrayBuffer();
+}).then(function(bytes) { catalog.bytes = bytes; }, function(error) {
+  console.warn('korvo-' + chosen + '.mo did not load (' + error + '): the words stay English');
+}) : Promise.resolve();
 var template = document.getElementById('korvo-window' + (chosen ? '-' + chosen : ''));
 host.replaceChildren(template.content.cloneNode(true));
 // The page's language is that of its money and numbers (locale/locale.js), or the words' where
@@ -32,13 +41,12 @@ if (chosen) {
   root.dir = template.dataset.dir;
 }
 var rules = document.getElementById('korvo-how-to-play');
-var rulesInLanguage = chosen && document.getElementById('korvo-how-to-play-' + chosen);
-if (rulesInLanguage) {
-  rules.replaceChildren(rulesInLanguage.content.cloneNode(true));
-  rules.lang = rulesInLanguage.lang;
+if (chosen) {
+  rules.firstElementChild.textContent = template.dataset.howToPlay;
+  rules.lang = chosen.replace('_', '-');
 }
 // Words in Cyrillic take a font family of their own (index.html), chosen before the first paint.
-if (/[\u0400-\u045f]/.test(rules.textContent)) root.dataset.words = 'cyrillic';
+if (/[\u0400-\u045f]/.test(host.textContent)) root.dataset.words = 'cyrillic';
 var places = PLACES[template.dataset.dir];
 var drawn = host.firstElementChild;
 var FormsWeb = {host: host, window: drawn, controls: [].slice.call(drawn.children), windowSize: places.windowSize,

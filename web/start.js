@@ -1,31 +1,74 @@
-// Starts the game's module (korvo.js and korvo.wasm) and keeps the page for offline play. When
-// the game cannot run, it replaces the page with the one sentence of index.html that says why;
-// the error itself stays in the console.
+// Starts the game's module (korvo.js and korvo.wasm) and keeps the page for offline play. It puts
+// the rules of how to play in the words of the catalog that index.html's own script asked for, and
+// hands the module that catalog. When the game cannot run, it replaces the page with the one
+// sentence of index.html that says why, in the catalog's words; the error itself stays in the
+// console.
 (function() {
   'use strict';
   var host = document.getElementById('korvo');
+  var rules = document.getElementById('korvo-how-to-play');
   var failed = false;
+  // None where index.html's own script stopped before it asked (a browser too old for it), and the
+  // failure's sentence is still said, in English.
+  var catalog = window.korvoCatalog || {arrived: Promise.resolve()};
 
-  // The page's template of a text in the browser's first language, by language and region and
-  // then by language; null where the page has neither, and the English stands.
-  function inLanguage(id) {
-    var first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
-    var name = first.replace('-', '_');
-    return document.getElementById(id + '-' + name) || document.getElementById(id + '-' + name.split('_')[0]);
+  // The catalog's translations by their English texts. The .mo format: a header of 32-bit words
+  // (the magic number, which tells the byte order, the revision, the count and the offsets of the
+  // two tables), then a table of (length, offset) pairs for the originals and one for the
+  // translations. None where the catalog did not come or is no catalog, and the English stands.
+  function translations() {
+    var texts = new Map();
+    if (!catalog.bytes) return texts;
+    try {
+      var view = new DataView(catalog.bytes);
+      var little = view.getUint32(0, true) === 0x950412de;
+      var word = function(at) { return view.getUint32(at, little); };
+      var decoder = new TextDecoder('utf-8', {fatal: true});
+      var text = function(table, index) {
+        var pair = word(table) + 8 * index;
+        return decoder.decode(new Uint8Array(catalog.bytes, word(pair + 4), word(pair)));
+      };
+      for (var i = 0; i < word(8); ++i) texts.set(text(12, i), text(16, i));
+    } catch (error) {
+      texts.clear();
+    }
+    return texts;
+  }
+  // Once the catalog is in (or has failed): a failure before that waits for it, for a second at
+  // most, so that its sentence is said once, in the player's words where they come in time.
+  var translated = catalog.arrived.then(translations);
+  var inTime = Promise.race([translated, new Promise(function(resolve) {
+    setTimeout(function() { resolve(new Map()); }, 1000);
+  })]);
+
+  // A text of the page in the catalog's words; false where the catalog has none, and the English
+  // stands.
+  function translate(element, texts) {
+    var words = texts.get(element.textContent);
+    if (words !== undefined) element.textContent = words;
+    return words !== undefined;
   }
 
-  function failureSentences() {
-    return inLanguage('korvo-failures') || document.getElementById('korvo-failures');
-  }
+  // The rules stand in an element marked with the catalog's language already (index.html).
+  translated.then(function(texts) {
+    rules.querySelectorAll('p').forEach(function(paragraph) { translate(paragraph, texts); });
+  });
 
   function fail(failure, error) {
     if (error !== undefined) console.error(error);
     if (failed) return;
     failed = true;
-    var sentence = failureSentences().content
+    var sentence = document.getElementById('korvo-failures').content
                        .querySelector('[data-failure="' + failure + '"]').cloneNode(true);
-    sentence.setAttribute('role', 'alert');
-    host.replaceChildren(sentence);
+    inTime.then(function(texts) {
+      if (translate(sentence, texts)) {
+        sentence.lang = catalog.language.replace('_', '-');
+        // The browser reads the sentence's direction off its first letter (Arabic: right to left).
+        sentence.dir = 'auto';
+      }
+      sentence.setAttribute('role', 'alert');
+      host.replaceChildren(sentence);
+    });
   }
 
   // An error the game's own code did not catch: before the module shows its window (or takes
@@ -86,9 +129,10 @@
   // the bold captions. A face that does not come starts the game without it, after the time
   // that block would have waited anyway. Each face comes in parts by script (index.html), which
   // load only for a text that holds their characters: the faces are asked for with the words of
-  // how to play, in the player's language, whose script index.html's own script has marked.
-  var rules = document.getElementById('korvo-how-to-play');
-  var words = (rules && rules.textContent) || ' ';
+  // the window the page drew and of how to play, in the player's language, whose script
+  // index.html's own script has marked. It starts once the catalog of that language is in, too,
+  // which it reads its words from.
+  var words = host.textContent + rules.textContent;
   var family = document.documentElement.dataset.words === 'cyrillic' ? '"Liberation Sans Cyrillic"'
                                                                        : '"Liberation Sans"';
   var faces = document.fonts && typeof document.fonts.load === 'function'
@@ -109,7 +153,7 @@
     requestAnimationFrame(function() { setTimeout(once); });
     setTimeout(once, 100);
   }
-  Promise.race([faces, blockPeriod]).then(afterAFrame, afterAFrame);
+  Promise.race([Promise.all([faces, catalog.arrived]), blockPeriod]).then(afterAFrame, afterAFrame);
 
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', function() {

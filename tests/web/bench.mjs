@@ -12,10 +12,10 @@
 //   one game each, the order of the two swapped from round to round, each in a fresh tab;
 // - over one more game, each repaint of the time-left line against the 1000 ms grid from Start
 //   (watched from the page, so not in a round whose time is taken);
-// - the weight of a first visit, in a fresh tab with no cache, English and German: each file the
-//   page itself loads until its window shows with both faces, at gzip -9 as a server that
-//   compresses sends it; apart, what the service worker then fetches for the offline copy; and the
-//   plain page's first visit beside it;
+// - the weight of a first visit, in a fresh tab with no cache, English, German and Russian: each
+//   file the page itself loads until its window shows with both faces, at gzip -9 as a server
+//   that compresses sends it; apart, what the service worker then fetches for the offline copy;
+//   and the plain page's first visit beside it;
 // - the page's CPU over 10 s of Alt+B held from a game's start, the key repeated every 40 ms as
 //   a keyboard does, sent without waiting for the page.
 //   node tests/web/bench.mjs PAGE_DIR PAIRS ROUNDS      (ROUNDS 0: the first text and the weight only)
@@ -272,7 +272,7 @@ try {
   const plainVisit = await firstVisit(browser, plain.url, plainDir, 'en-US');
   const cached = [...readFileSync(join(pageDir, 'service-worker.js'), 'utf8').matchAll(/^  '([^']+)',$/gm)]
                      .map((m) => m[1]);
-  for (const language of ['en-US', 'de-DE']) {
+  for (const language of ['en-US', 'de-DE', 'ru-RU']) {
     const visit = await firstVisit(browser, server.url, pageDir, language);
     const rest = cached.filter((file) => !visit.some((f) => f.file === file))
                      .map((file) => ({file, bytes: gzipSync(readFileSync(join(pageDir, file)), {level: 9}).length}));

@@ -296,15 +296,16 @@ async function manifestTests(browser, pageDir, table, check) {
 }
 
 // The sentences the page keeps for each way the game cannot run, read from index.html itself: the
-// English ones, or those of a language of the catalogs.
-function failureSentences(pageDir, language = null) {
+// English ones, which start.js puts in the words of the player's catalog once it has come.
+function failureSentences(pageDir) {
   const html = readFileSync(join(pageDir, 'index.html'), 'utf8');
-  const id = language ? `korvo-failures-${language}` : 'korvo-failures';
-  const template = html.match(new RegExp(`<template id="${id}"[^>]*>([^]*?)</template>`));
+  const template = html.match(/<template id="korvo-failures">([^]*?)<\/template>/);
   return Object.fromEntries([...(template ? template[1] : '').matchAll(/<p data-failure="([\w-]+)"[^>]*>([^<]+)<\/p>/g)]
                                 .map(([, key, sentence]) => [key, sentence]));
 }
 
+// Each failure, with the language whose words the page should say it in (none: English). A
+// failure before the catalog has come waits for it; with no catalog, the English stands.
 const failures = [
   {what: 'no WebAssembly', failure: 'no-webassembly', before: () => { delete globalThis.WebAssembly; }},
   {what: 'korvo.js does not load', failure: 'not-loaded', replace: ['/korvo.js', {status: 404}]},
@@ -316,6 +317,10 @@ const failures = [
   {what: 'the game fails in play', failure: 'stopped', inPlay: true},
   {what: 'no WebAssembly, in German', failure: 'no-webassembly', language: 'de', tags: ['de-AT', 'en-US'],
    before: () => { delete globalThis.WebAssembly; }},
+  {what: 'no WebAssembly, in German, its catalog missing', failure: 'no-webassembly', tags: ['de-DE'],
+   replace: ['/korvo-de.mo', {status: 404}], before: () => { delete globalThis.WebAssembly; }},
+  {what: 'korvo.wasm does not load, in Russian', failure: 'not-loaded', language: 'ru', tags: ['ru-RU'],
+   replace: ['/korvo.wasm', {status: 404}]},
   {what: 'the game fails in play, in Brazilian Portuguese', failure: 'stopped', language: 'pt_BR',
    tags: ['pt-BR'], inPlay: true},
 ];
@@ -327,11 +332,9 @@ async function failureTests(browser, pageDir, check) {
   check.equal(Object.keys(sentences).sort(), [...new Set(failures.map((f) => f.failure))].sort(),
               'index.html holds a sentence for each failure');
   for (const language of catalogLanguages) {
-    const translated = failureSentences(pageDir, language);
-    check.equal(Object.keys(translated).sort(), Object.keys(sentences).sort(),
-                `index.html holds a sentence for each failure in ${language}`);
-    check.that(Object.keys(sentences).every((key) => translated[key] !== sentences[key]),
-               `the ${language} sentences are translated`, JSON.stringify(translated));
+    const words = wordsOf(language);
+    check.that(Object.values(sentences).every((sentence) => words.say(sentence) !== sentence),
+               `the ${language} catalog translates every failure sentence`);
   }
   for (const {what, failure, before, replace, inPlay, language, tags} of failures) {
     console.log(`- ${what}`);
@@ -362,17 +365,45 @@ async function failureTests(browser, pageDir, check) {
     await until(page, () => document.querySelector('#korvo [role="alert"]') !== null, inPlay ? 4000 : 3000);
     const shown = await page.evaluate(() => ({
       alerts: [...document.querySelectorAll('#korvo [role="alert"]')].map((e) => e.textContent),
+      lang: (document.querySelector('#korvo [role="alert"]') || {}).lang,
       windows: document.querySelectorAll('.forms-web-window').length,
       colour: (() => {
         const alert = document.querySelector('#korvo [role="alert"]');
         return alert ? getComputedStyle(alert).color : '';
       })(),
     }));
-    const wanted = language ? failureSentences(pageDir, language)[failure] : sentences[failure];
+    const wanted = wordsOf(language).say(sentences[failure]);
     check.equal(shown.alerts, [wanted], `${what}: the page says so in one sentence`);
+    check.equal(shown.lang, language ? language.replace('_', '-') : '', `${what}: the sentence is marked in its language`);
     check.equal(shown.windows, 0, `${what}: no window is left`);
     check.equal(shown.colour, 'rgb(255, 255, 255)', `${what}: the sentence is in the page's style`);
     check.that(consoleErrors.length > 0, `${what}: the console keeps the error`);
+    await page.close();
+    server.close();
+  }
+}
+
+// A first visit asks for its language's catalog alone, the one the module chooses (pt-PT takes the
+// Brazilian words), and none in English.
+const firstVisits = [
+  {tags: ['en-US'], catalogs: []},
+  {tags: ['de-DE'], catalogs: ['/korvo-de.mo']},
+  {tags: ['ru-RU'], catalogs: ['/korvo-ru.mo']},
+  {tags: ['pt-PT', 'en-US'], catalogs: ['/korvo-pt_BR.mo']},
+];
+
+async function firstVisitTests(browser, pageDir, check) {
+  for (const {tags, catalogs} of firstVisits) {
+    console.log(`- a first visit in ${tags[0]}: its catalog`);
+    const server = await serve(pageDir);
+    const page = await openPage(browser, server.url, {languages: tags});
+    // The page's own requests: the service worker's fetches for the offline copy are not its.
+    const asked = await page.evaluate(() => [...new Set(performance.getEntriesByType('resource')
+        .map((entry) => new URL(entry.name).pathname).filter((path) => path.endsWith('.mo')))]);
+    check.equal(asked, catalogs, `${tags[0]}: the first visit asks for its catalog alone`);
+    const language = catalogs.length ? catalogs[0].slice('/korvo-'.length, -'.mo'.length) : null;
+    check.equal(await page.$eval('[data-name="Command3"]', (e) => e.textContent), wordsOf(language).say('Start'),
+                `${tags[0]}: the window is in that catalog's words`);
     await page.close();
     server.close();
   }
@@ -404,6 +435,7 @@ export async function pageTests(browser, pageDir, shotDir) {
   await offlineTests(browser, pageDir, check);
   await manifestTests(browser, pageDir, table, check);
   await failureTests(browser, pageDir, check);
+  await firstVisitTests(browser, pageDir, check);
   await withoutJavaScript(browser, pageDir, check);
   console.log(check.failures === 0 ? 'page: all checks passed' : `page: ${check.failures} checks FAILED`);
   return check.failures === 0;
