@@ -43,6 +43,14 @@ public:
     int takeIns = 0;
 };
 
+// A loop begun on the toy form, with tmrA alone running: one for each case of a table.
+struct BegunLoop {
+    BegunLoop() { loop.begin(form); }
+    SlowTakeIn platform;
+    forms::EventLoop loop{platform};
+    toy::ToyForm form{loop, {toy::tmrA}};
+};
+
 class TakeInTest : public ::testing::Test {
 protected:
     // One step of reading: the clock moves on, then the loop is told amid the take-in, then a
@@ -89,31 +97,28 @@ TEST_F(TakeInTest, AmidAPumpsTakeInTheTickNestsInThePumpOrWaitsAtTheBound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SlowTakeIn slow;
-        forms::EventLoop nested(slow);
-        toy::ToyForm toyForm(nested, {toy::tmrA});
-        nested.begin(toyForm);
+        BegunLoop begun;
         int level = 0;
-        toyForm.on(forms::Handler::click(toy::cmdGo), [&] {
+        begun.form.on(forms::Handler::click(toy::cmdGo), [&] {
             if (level++ < c.pumpsAround) {
-                nested.postClick(toy::cmdGo);
-                nested.pump();
+                begun.loop.postClick(toy::cmdGo);
+                begun.loop.pump();
                 return;
             }
-            slow.toRead.push_back([&] {
-                slow.now += 1500ms;
-                nested.serveTicksAmidTakeIn();
+            begun.platform.toRead.push_back([&] {
+                begun.platform.now += 1500ms;
+                begun.loop.serveTicksAmidTakeIn();
             });
-            nested.pump();
+            begun.loop.pump();
         });
-        toyForm.trace.clear();
-        nested.postClick(toy::cmdGo);
-        nested.runRound();
-        nested.runRound();
+        begun.form.trace.clear();
+        begun.loop.postClick(toy::cmdGo);
+        begun.loop.runRound();
+        begun.loop.runRound();
 
         // Only the innermost click's trace and the tick are of the case.
         std::vector<std::string> seen;
-        for (const std::string& step : toyForm.trace) {
+        for (const std::string& step : begun.form.trace) {
             const std::size_t indent = step.find_first_not_of(' ');
             const std::string name = step.substr(indent);
             if (name == "tmrA" || name == "/tmrA") {
@@ -140,32 +145,29 @@ TEST_F(TakeInTest, APumpInTicksServedAmidReadingTakesNothingInAndAnEndThereEndsT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SlowTakeIn slow;
-        forms::EventLoop nested(slow);
-        toy::ToyForm toyForm(nested, {toy::tmrA});
-        nested.begin(toyForm);
-        toyForm.on(forms::Handler::tick(toy::tmrA), [&] { nested.pump(); });
-        toyForm.on(forms::Handler::click(toy::cmdOther), [&] { nested.end(); });
+        BegunLoop begun;
+        begun.form.on(forms::Handler::tick(toy::tmrA), [&] { begun.loop.pump(); });
+        begun.form.on(forms::Handler::click(toy::cmdOther), [&] { begun.loop.end(); });
         const auto readingAsTheTickFallsDue = [&] {
-            slow.now += 1500ms;
-            EXPECT_TRUE(nested.serveTicksAmidTakeIn());
+            begun.platform.now += 1500ms;
+            EXPECT_TRUE(begun.loop.serveTicksAmidTakeIn());
         };
-        toyForm.on(forms::Handler::click(toy::cmdGo), [&] {
-            slow.toRead.push_back(readingAsTheTickFallsDue);
-            nested.pump();
+        begun.form.on(forms::Handler::click(toy::cmdGo), [&] {
+            begun.platform.toRead.push_back(readingAsTheTickFallsDue);
+            begun.loop.pump();
         });
-        toyForm.trace.clear();
+        begun.form.trace.clear();
         if (c.inAPump) {
-            nested.postClick(toy::cmdGo);
-            nested.postClick(toy::cmdOther);
-            nested.runRound();
+            begun.loop.postClick(toy::cmdGo);
+            begun.loop.postClick(toy::cmdOther);
+            begun.loop.runRound();
         } else {
-            nested.postClick(toy::cmdOther);
+            begun.loop.postClick(toy::cmdOther);
             readingAsTheTickFallsDue();
         }
-        EXPECT_TRUE(nested.ended()) << "the End in the pump's round ended the program";
-        EXPECT_EQ(slow.takeIns, c.takeIns) << "the tick's pump took nothing in";
-        EXPECT_EQ(toyForm.trace, c.trace) << "only the handlers' entries: the End unwound them";
+        EXPECT_TRUE(begun.loop.ended()) << "the End in the pump's round ended the program";
+        EXPECT_EQ(begun.platform.takeIns, c.takeIns) << "the tick's pump took nothing in";
+        EXPECT_EQ(begun.form.trace, c.trace) << "only the handlers' entries: the End unwound them";
     }
 }
 
