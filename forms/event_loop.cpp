@@ -328,6 +328,16 @@ void EventLoop::setTimerEnabled(TimerId timer, bool enabled) {
     }
 }
 
+void EventLoop::takeInFromPump(bool roundFollows) {
+    // Amid the platform's handing on of one piece of input, what it would take in would reach the
+    // program before that piece.
+    if (servingAmidTakeIn_) {
+        return;
+    }
+    const ScopedFlag noRound(takeInForNoRound_, !roundFollows);
+    platform_.takeIn();
+}
+
 void EventLoop::pump() {
     if (ended_) {
         throw ProgramEnded{};
@@ -348,17 +358,11 @@ void EventLoop::pump() {
     };
     const bool roundFollows = shown_ && !atBound;
     if (!roundFollows) {
-        if (!servingAmidTakeIn_) {
-            const ScopedFlag noRound(takeInForNoRound_, true);
-            platform_.takeIn();
-        }
+        takeInFromPump(false);
     } else {
         const Nesting nesting(pumpsDispatching_);
         deepestPumpNesting_ = std::max(deepestPumpNesting_, pumpsDispatching_);
-        if (!servingAmidTakeIn_) {
-            const ScopedFlag round(takeInForNoRound_, false);
-            platform_.takeIn();
-        }
+        takeInFromPump(true);
         if (!ended_) {
             runRound();
         }

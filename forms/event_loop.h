@@ -200,6 +200,8 @@ private:
     bool waitingSince(std::uint64_t postedBefore) const;
     // A tick has fallen due since the round began: it goes before the next event.
     bool tickFallenDue() const;
+    // A pump's take-in, unless it is amid ticks served amid the platform's own.
+    void takeInFromPump(bool roundFollows);
     void serveDueTicks();
     Timer* nextDueTick(Instant phaseStart, std::uint64_t phase);
     void deliver(const Posted& event);
