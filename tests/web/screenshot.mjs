@@ -18,8 +18,13 @@ const browser = await launch();
 try {
   const page = await openPage(browser, server.url, {languages: [language], viewport: viewports[view]});
   await page.click('[data-name="Command3"]');
-  await page.waitForFunction(() => /55 sec/.test(
-      document.querySelector('[data-name="lblTimeLeft"]').textContent), {timeout: 10000});
+  // Five changes of the time-left line, whatever words and digits the language writes it in.
+  await page.evaluate(() => new Promise((resolve) => {
+    const line = document.querySelector('[data-name="lblTimeLeft"]');
+    let changes = 0;
+    new MutationObserver(() => { if (++changes === 5) resolve(); })
+        .observe(line, {childList: true, characterData: true, subtree: true});
+  }));
   await page.keyboard.down('Alt');
   await page.keyboard.press('KeyS');
   await page.keyboard.up('Alt');
